@@ -1,0 +1,120 @@
+#include "dbtmemo.h"
+
+#include "cp1252.h"
+#include "dataerror.h"
+#include "posixfile.h"
+
+#include <QByteArray>
+#include <fcntl.h>
+
+namespace {
+
+constexpr char kEndOfMemo = 0x1A;
+// A memo longer than this is taken for a damaged file rather than read into memory.
+constexpr qint64 kMaxMemoBytes = 16 * 1024 * 1024;
+
+QByteArray encodeBlockNumber(uint32_t block) {
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<char>((block >> (8 * i)) & 0xFF);
+    }
+    return bytes;
+}
+
+} // namespace
+
+MemoFile::~MemoFile() { close(); }
+
+void MemoFile::create(const QString& path) {
+    int fd = posixfile::openFile(path, O_RDWR | O_CREAT | O_TRUNC);
+    QByteArray header(kBlockSize, '\0');
+    header.replace(0, 4, encodeBlockNumber(1));
+    header[16] = 0x03;
+    try {
+        posixfile::writeAt(fd, header, 0, path);
+        posixfile::syncData(fd, path);
+    } catch (...) {
+        posixfile::closeFile(fd);
+        throw;
+    }
+    posixfile::closeFile(fd);
+}
+
+void MemoFile::open(const QString& path, bool writable) {
+    close();
+    fd_ = posixfile::openFile(path, writable ? O_RDWR : O_RDONLY);
+    path_ = path;
+    if (posixfile::fileSize(fd_, path) < 4) {
+        close();
+        throw DataError(QStringLiteral("Het memobestand %1 is beschadigd: de kop ontbreekt.")
+                            .arg(path));
+    }
+}
+
+void MemoFile::close() {
+    posixfile::closeFile(fd_);
+    fd_ = -1;
+}
+
+uint32_t MemoFile::readNextFreeBlock() const {
+    char bytes[4] = {};
+    posixfile::readAt(fd_, bytes, 4, 0, path_);
+    uint32_t block = 0;
+    for (int i = 3; i >= 0; --i) {
+        block = (block << 8) | static_cast<unsigned char>(bytes[i]);
+    }
+    return block;
+}
+
+QString MemoFile::read(uint32_t block) const {
+    if (block == 0) {
+        return QString();
+    }
+    const qint64 size = posixfile::fileSize(fd_, path_);
+    const qint64 start = qint64(block) * kBlockSize;
+    if (start >= size) {
+        throw DataError(QStringLiteral("Het memobestand %1 is beschadigd: blok %2 ontbreekt.")
+                            .arg(path_)
+                            .arg(block));
+    }
+    const qint64 available = std::min(size - start, kMaxMemoBytes);
+    QByteArray text;
+    for (qint64 at = 0; at < available; at += kBlockSize) {
+        QByteArray chunk(static_cast<qsizetype>(std::min<qint64>(kBlockSize, available - at)),
+                         '\0');
+        qint64 got = posixfile::readAt(fd_, chunk.data(), chunk.size(), start + at, path_);
+        chunk.truncate(got);
+        qsizetype end = chunk.indexOf(kEndOfMemo);
+        if (end >= 0) {
+            text.append(chunk.left(end));
+            return cp1252::decode(text);
+        }
+        text.append(chunk);
+    }
+    return cp1252::decode(text);
+}
+
+uint32_t MemoFile::append(const QString& text) {
+    std::optional<QByteArray> encoded = cp1252::encode(text);
+    if (!encoded) {
+        throw DataError(QStringLiteral("Het teken '%1' kan niet worden opgeslagen in %2.")
+                            .arg(cp1252::firstUnencodable(text), path_));
+    }
+    encoded->replace(char(kEndOfMemo), ' ');
+    uint32_t block = readNextFreeBlock();
+    const qint64 size = posixfile::fileSize(fd_, path_);
+    const uint32_t endBlock = static_cast<uint32_t>((size + kBlockSize - 1) / kBlockSize);
+    block = std::max({block, endBlock, 1u});
+    QByteArray data = *encoded + QByteArray(2, kEndOfMemo);
+    const qint64 blocks = (data.size() + kBlockSize - 1) / kBlockSize;
+    data = data.leftJustified(static_cast<qsizetype>(blocks * kBlockSize), '\0');
+    posixfile::writeAt(fd_, data, qint64(block) * kBlockSize, path_);
+    posixfile::writeAt(fd_, encodeBlockNumber(block + static_cast<uint32_t>(blocks)), 0, path_);
+    return block;
+}
+
+void MemoFile::sync() {
+    if (fd_ >= 0) {
+        posixfile::syncData(fd_, path_);
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// The program's own number formatting, independent of the system locale: thousands separator
+// ",", decimal separator "." (swapped when the administration asks for a decimal comma), two
+// decimals, and the currency format with the minus sign before the symbol ("-€ 12.50").
+class NumberFormat {
+public:
+    NumberFormat() = default;
+    static NumberFormat withDecimalComma(bool decimalComma);
+
+    QChar thousandsSeparator() const { return thousands_; }
+    QChar decimalSeparator() const { return decimal_; }
+
+    // ",0.00": thousands separators, two decimals, minus sign in front.
+    QString amount(double value) const;
+    // Currency with two decimals: "€ 1,234.50", negative "-€ 1,234.50".
+    QString currency(double value) const;
+
+private:
+    QString digits(double magnitude) const;
+
+    QChar thousands_ = QLatin1Char(',');
+    QChar decimal_ = QLatin1Char('.');
+};

@@ -1,0 +1,13 @@
+#include "tempdir.h"
+
+#include "ledger/freshadministration.h"
+
+#include <stdexcept>
+
+TempDir::TempDir() {
+    if (!dir_.isValid()) {
+        throw std::runtime_error("cannot create a temporary directory");
+    }
+}
+
+FreshAdministration::FreshAdministration() { createMissingTables(path()); }
