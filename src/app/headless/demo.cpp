@@ -71,6 +71,7 @@ public:
 
     void addMembers();
     void addBookings();
+    void addMailLog();
 
 private:
     double amountBetween(double low, double high) {
@@ -216,11 +217,46 @@ void DemoBuilder::addBookings() {
     declar::computeAllGroupTotals(data_);
 }
 
+void DemoBuilder::addMailLog() {
+    struct Mail {
+        const char* name;
+        const char* address;
+        const char* subject;
+        const char* text;
+    };
+    const Mail mails[] = {
+        {"Noël de Vries", "lid3@voorbeeld.nl", "Uitnodiging ledenvergadering",
+         "Beste Noël,\n\nHierbij nodigen wij je uit voor de algemene ledenvergadering.\n"
+         "De contributie blijft € 25,00 per maand.\n\nMet vriendelijke groet,\nHet bestuur"},
+        {"Chloë Bakker", "lid7@voorbeeld.nl", "Herinnering contributie",
+         "Beste Chloë,\n\nWij hebben je contributie over maart nog niet ontvangen.\n"
+         "Wil je € 12,50 overmaken?\n\nDe penningmeester"},
+    };
+    AtomicWrite write({&data_.mailtjestabel});
+    DbfTable& log = data_.mailtjestabel;
+    int minute = 0;
+    for (const Mail& mail : mails) {
+        log.append();
+        log.setString(QStringLiteral("Mnaam"), QString::fromUtf8(mail.name));
+        log.setDate(QStringLiteral("Datum"), QDate(options_.year, 3, 14));
+        log.setString(QStringLiteral("Tijd"), QStringLiteral("20:%1:00").arg(minute += 5, 2, 10,
+                                                                             QLatin1Char('0')));
+        log.setString(QStringLiteral("Madres"), QString::fromUtf8(mail.address));
+        log.setString(QStringLiteral("Monderwerp"), QString::fromUtf8(mail.subject));
+        log.setString(QStringLiteral("Mmail"), QString::fromUtf8(mail.text));
+        log.post();
+    }
+    write.commit();
+}
+
 } // namespace
 
 void addDemoData(TDataModule1& data, const DemoOptions& options) {
     DemoBuilder builder(data, options);
     builder.addMembers();
     builder.addBookings();
+    if (options.members > 0) {
+        builder.addMailLog();
+    }
     data.flushTables();
 }
