@@ -1,7 +1,7 @@
 #include "app/headless/commands.h"
 #include "app/ui/placeholderwindow.h"
-#include "data/dataerror.h"
 #include "data/databases.h"
+#include "data/dataerror.h"
 #include "ledger/declar.h"
 #include "ledger/freshadministration.h"
 #include "platform/numberformat.h"
@@ -15,9 +15,8 @@
 namespace {
 
 QString administrationZero() {
-    const QString base = qEnvironmentVariableIsSet("KIWO_HOME")
-                             ? qEnvironmentVariable("KIWO_HOME")
-                             : QDir::homePath();
+    const QString base = qEnvironmentVariableIsSet("KIWO_HOME") ? qEnvironmentVariable("KIWO_HOME")
+                                                                : QDir::homePath();
     return QDir(base).filePath(QStringLiteral("kiwo+"));
 }
 

@@ -167,7 +167,9 @@ std::vector<DbfTable*> PendingWrites::tables() const {
     return tables;
 }
 
-void AtomicWrite::setStepHook(StepHook hook) { stepHook() = std::move(hook); }
+void AtomicWrite::setStepHook(StepHook hook) {
+    stepHook() = std::move(hook);
+}
 
 AtomicWrite::AtomicWrite(std::vector<DbfTable*> tables)
     : tables_(std::move(tables)) {

@@ -43,7 +43,9 @@ QString decode(const char* bytes, qsizetype length) {
     return text;
 }
 
-QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
+QString decode(const QByteArray& bytes) {
+    return decode(bytes.constData(), bytes.size());
+}
 
 std::optional<QByteArray> encode(const QString& text) {
     QByteArray bytes;
@@ -58,7 +60,9 @@ std::optional<QByteArray> encode(const QString& text) {
     return bytes;
 }
 
-bool canEncode(const QString& text) { return firstUnencodable(text).isNull(); }
+bool canEncode(const QString& text) {
+    return firstUnencodable(text).isNull();
+}
 
 QChar firstUnencodable(const QString& text) {
     for (QChar c : text) {
@@ -78,11 +82,16 @@ unsigned char foldCase(unsigned char byte) {
         return byte - 32;
     }
     switch (byte) {
-    case 0x9A: return 0x8A; // š
-    case 0x9C: return 0x8C; // œ
-    case 0x9E: return 0x8E; // ž
-    case 0xFF: return 0x9F; // ÿ
-    default: return byte;
+    case 0x9A:
+        return 0x8A; // š
+    case 0x9C:
+        return 0x8C; // œ
+    case 0x9E:
+        return 0x8E; // ž
+    case 0xFF:
+        return 0x9F; // ÿ
+    default:
+        return byte;
     }
 }
 

@@ -75,8 +75,8 @@ bool isKnownType(char c) {
 }
 
 DataError corrupt(const QString& fileName, const QString& what) {
-    return DataError(QStringLiteral("Het bestand %1 is geen leesbare dBase-tabel: %2.")
-                         .arg(fileName, what));
+    return DataError(
+        QStringLiteral("Het bestand %1 is geen leesbare dBase-tabel: %2.").arg(fileName, what));
 }
 
 } // namespace
@@ -100,8 +100,8 @@ Header layoutFor(const std::vector<FieldDef>& fields, const QString& fileName) {
     for (const FieldDef& def : fields) {
         if (!isSaneFieldLength(def.type, def.length) || def.decimals < 0 ||
             def.decimals >= std::max(def.length, 1) || def.name.isEmpty()) {
-            throw DataError(QStringLiteral("Ongeldige velddefinitie %1 voor %2.")
-                                .arg(def.name, fileName));
+            throw DataError(
+                QStringLiteral("Ongeldige velddefinitie %1 voor %2.").arg(def.name, fileName));
         }
         header.fields.push_back({def, storedNameOf(def.name), offset});
         offset += def.length;
@@ -175,8 +175,9 @@ Header decodeHeader(const QByteArray& bytes, qint64 fileSize, const QString& fil
         int length = static_cast<unsigned char>(descriptor[16]);
         int decimals = static_cast<unsigned char>(descriptor[17]);
         if (!isKnownType(type)) {
-            throw corrupt(fileName, QStringLiteral("veld %1 heeft een onbekend type")
-                                        .arg(QString::fromLatin1(name)));
+            throw corrupt(
+                fileName,
+                QStringLiteral("veld %1 heeft een onbekend type").arg(QString::fromLatin1(name)));
         }
         FieldDef def{QString::fromLatin1(name), static_cast<FieldType>(type), length, decimals};
         if (name.isEmpty() || !isSaneFieldLength(def.type, length)) {
@@ -244,7 +245,7 @@ double parseNumber(const char* text, int length) {
         double value = std::strtod(buffer, nullptr);
         return std::isfinite(value) ? value : 0.0;
     }
-    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
     double value = static_cast<double>(mantissa) / powers[fractionDigits];
     return negative ? -value : value;
@@ -292,6 +293,8 @@ QByteArray formatDate(QDate date) {
     return QByteArray(buffer, 8);
 }
 
-bool parseLogical(char c) { return c == 'T' || c == 't' || c == 'Y' || c == 'y'; }
+bool parseLogical(char c) {
+    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
 
 } // namespace dbf

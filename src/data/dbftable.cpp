@@ -90,7 +90,8 @@ double RecordView::floatAt(int fieldNo) const {
 // --- file and indexes ------------------------------------------------------------------------
 
 DbfTable::DbfTable(QString fileName)
-    : fileName_(std::move(fileName)) {}
+    : fileName_(std::move(fileName)) {
+}
 
 DbfTable::~DbfTable() {
     try {
@@ -100,7 +101,9 @@ DbfTable::~DbfTable() {
     }
 }
 
-QString DbfTable::describe() const { return path_.isEmpty() ? filePath() : path_; }
+QString DbfTable::describe() const {
+    return path_.isEmpty() ? filePath() : path_;
+}
 
 void DbfTable::setDirectory(const QString& directory) {
     if (active()) {
@@ -118,7 +121,9 @@ void DbfTable::setFileName(const QString& fileName) {
     fileName_ = fileName;
 }
 
-QString DbfTable::filePath() const { return tablefiles::findFile(directory_, fileName_); }
+QString DbfTable::filePath() const {
+    return tablefiles::findFile(directory_, fileName_);
+}
 
 void DbfTable::setIndexDefinitions(std::vector<IndexDef> indexes) {
     indexDefs_ = std::move(indexes);
@@ -132,8 +137,7 @@ void DbfTable::setIndexName(const QString& name) {
     if (!name.isEmpty() && std::none_of(indexDefs_.begin(), indexDefs_.end(), [&](auto& def) {
             return def.name.compare(name, Qt::CaseInsensitive) == 0;
         })) {
-        throw DataError(
-            QStringLiteral("Tabel %1 heeft geen index %2.").arg(describe(), name));
+        throw DataError(QStringLiteral("Tabel %1 heeft geen index %2.").arg(describe(), name));
     }
     activeIndexName_ = name;
     if (active()) {
@@ -153,7 +157,9 @@ void DbfTable::setIndexFieldNames(const QString& fieldName) {
         QStringLiteral("Tabel %1 heeft geen index op veld %2.").arg(describe(), fieldName));
 }
 
-QString DbfTable::indexName() const { return activeIndexName_; }
+QString DbfTable::indexName() const {
+    return activeIndexName_;
+}
 
 RecordIndex* DbfTable::activeIndex() const {
     for (const auto& index : indexes_) {
@@ -228,8 +234,8 @@ void DbfTable::readFile() {
     if (header_.hasMemo()) {
         QString memoPath = tablefiles::memoPathFor(path_);
         if (!QFileInfo(memoPath).isFile()) {
-            throw DataError(QStringLiteral("Het memobestand %1 bij tabel %2 ontbreekt.")
-                                .arg(memoPath, path_));
+            throw DataError(
+                QStringLiteral("Het memobestand %1 bij tabel %2 ontbreekt.").arg(memoPath, path_));
         }
         memo_.open(memoPath, writable_);
     }
@@ -426,9 +432,13 @@ void DbfTable::prior() {
     eof_ = false;
 }
 
-bool DbfTable::isEmpty() const { return !active() || rowCount() == 0; }
+bool DbfTable::isEmpty() const {
+    return !active() || rowCount() == 0;
+}
 
-int DbfTable::recordCount() const { return active() ? rowCount() : 0; }
+int DbfTable::recordCount() const {
+    return active() ? rowCount() : 0;
+}
 
 int DbfTable::liveRecordCount() const {
     return active() ? static_cast<int>(store_.count() - deletedCount_) : 0;
@@ -500,7 +510,8 @@ const dbf::FieldLayout* DbfTable::physicalField(const QString& name) const {
 const dbf::FieldLayout& DbfTable::fieldFor(const QString& name) const {
     const dbf::FieldLayout* field = physicalField(name);
     if (!field) {
-        throw DataError(QStringLiteral("Veld '%1' niet gevonden in tabel %2.").arg(name, describe()));
+        throw DataError(
+            QStringLiteral("Veld '%1' niet gevonden in tabel %2.").arg(name, describe()));
     }
     return *field;
 }
@@ -618,7 +629,9 @@ void DbfTable::setFloat(const QString& field, double value) {
     std::memcpy(target, text->constData(), static_cast<size_t>(layout->def.length));
 }
 
-void DbfTable::setInteger(const QString& field, int value) { setFloat(field, value); }
+void DbfTable::setInteger(const QString& field, int value) {
+    setFloat(field, value);
+}
 
 void DbfTable::setString(const QString& field, const QString& value) {
     const dbf::FieldLayout* layout = nullptr;
@@ -666,7 +679,8 @@ void DbfTable::setBoolean(const QString& field, bool value) {
     const dbf::FieldLayout* layout = nullptr;
     char* target = editableField(field, &layout);
     if (layout->def.type != dbf::FieldType::Logical) {
-        throw DataError(QStringLiteral("Veld %1 van %2 is geen ja/nee-veld.").arg(field, describe()));
+        throw DataError(
+            QStringLiteral("Veld %1 van %2 is geen ja/nee-veld.").arg(field, describe()));
     }
     *target = value ? 'T' : 'F';
 }
@@ -723,15 +737,17 @@ void DbfTable::append() {
 }
 
 // dBase keeps rows in the order they were added, so an insert adds at the end as well.
-void DbfTable::insert() { append(); }
+void DbfTable::insert() {
+    append();
+}
 
 void DbfTable::storeMemos() {
     for (const auto& [fieldNo, text] : pendingMemos_) {
         const dbf::FieldLayout& field = header_.fields[static_cast<size_t>(fieldNo)];
         uint32_t block = text.isEmpty() ? 0 : memo_.append(text);
-        QByteArray pointer = block == 0 ? QByteArray(field.def.length, ' ')
-                                        : QByteArray::number(block).rightJustified(
-                                              field.def.length, ' ');
+        QByteArray pointer = block == 0
+                                 ? QByteArray(field.def.length, ' ')
+                                 : QByteArray::number(block).rightJustified(field.def.length, ' ');
         std::memcpy(editBuffer_.data() + field.offset, pointer.constData(),
                     static_cast<size_t>(field.def.length));
     }
@@ -902,10 +918,11 @@ void DbfTable::writeRecordImage(uint32_t record, const char* image) {
         return;
     }
     if (record != header_.recordCount) {
-        throw DataError(QStringLiteral("Rij %1 kan niet worden toegevoegd aan %2: er zijn %3 rijen.")
-                            .arg(record + 1)
-                            .arg(path_)
-                            .arg(header_.recordCount));
+        throw DataError(
+            QStringLiteral("Rij %1 kan niet worden toegevoegd aan %2: er zijn %3 rijen.")
+                .arg(record + 1)
+                .arg(path_)
+                .arg(header_.recordCount));
     }
     // The record and the end marker first, then the count: an interruption in between leaves
     // the table as it was.
@@ -952,8 +969,8 @@ void DbfTable::setFiltered(bool on) {
     }
 }
 
-void DbfTable::addLookupField(const QString& name, const QString& keyField,
-                              const DbfTable* source, const QString& resultField) {
+void DbfTable::addLookupField(const QString& name, const QString& keyField, const DbfTable* source,
+                              const QString& resultField) {
     lookups_[name] = Lookup{keyField, source, resultField};
 }
 

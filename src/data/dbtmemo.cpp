@@ -23,7 +23,9 @@ QByteArray encodeBlockNumber(uint32_t block) {
 
 } // namespace
 
-MemoFile::~MemoFile() { close(); }
+MemoFile::~MemoFile() {
+    close();
+}
 
 void MemoFile::create(const QString& path) {
     int fd = posixfile::openFile(path, O_RDWR | O_CREAT | O_TRUNC);
@@ -46,8 +48,8 @@ void MemoFile::open(const QString& path, bool writable) {
     path_ = path;
     if (posixfile::fileSize(fd_, path) < 4) {
         close();
-        throw DataError(QStringLiteral("Het memobestand %1 is beschadigd: de kop ontbreekt.")
-                            .arg(path));
+        throw DataError(
+            QStringLiteral("Het memobestand %1 is beschadigd: de kop ontbreekt.").arg(path));
     }
 }
 

@@ -14,13 +14,19 @@ namespace posixfile {
 
 QString errorText(int error) {
     switch (error) {
-    case ENOENT: return QStringLiteral("bestand of map bestaat niet");
+    case ENOENT:
+        return QStringLiteral("bestand of map bestaat niet");
     case EACCES:
-    case EPERM: return QStringLiteral("geen toegang");
-    case EROFS: return QStringLiteral("alleen-lezen bestandssysteem");
-    case ENOSPC: return QStringLiteral("schijf vol");
-    case EISDIR: return QStringLiteral("is een map");
-    default: return QString::fromLocal8Bit(std::strerror(error));
+    case EPERM:
+        return QStringLiteral("geen toegang");
+    case EROFS:
+        return QStringLiteral("alleen-lezen bestandssysteem");
+    case ENOSPC:
+        return QStringLiteral("schijf vol");
+    case EISDIR:
+        return QStringLiteral("is een map");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
     }
 }
 
@@ -72,7 +78,8 @@ void writeAt(int fd, const char* data, qint64 length, qint64 offset, const QStri
 qint64 readAt(int fd, char* data, qint64 length, qint64 offset, const QString& path) {
     qint64 total = 0;
     while (total < length) {
-        ssize_t got = ::pread(fd, data + total, static_cast<size_t>(length - total), offset + total);
+        ssize_t got =
+            ::pread(fd, data + total, static_cast<size_t>(length - total), offset + total);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;

@@ -21,7 +21,8 @@ int compareFolded(const char* a, const char* b, int length) {
 
 RecordIndex::RecordIndex(QString name, const dbf::FieldLayout& field)
     : name_(std::move(name))
-    , field_(field) {}
+    , field_(field) {
+}
 
 bool RecordIndex::isNumeric() const {
     return field_.def.type == dbf::FieldType::Numeric || field_.def.type == dbf::FieldType::Float;
@@ -52,9 +53,8 @@ void RecordIndex::rebuild(const RecordStore& store) {
             order_.push_back(record);
         }
     }
-    std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
-        return compareRecords(store, a, b) < 0;
-    });
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](uint32_t a, uint32_t b) { return compareRecords(store, a, b) < 0; });
 }
 
 void RecordIndex::insert(const RecordStore& store, uint32_t record) {
@@ -90,8 +90,8 @@ std::optional<uint32_t> RecordIndex::findText(const RecordStore& store,
                                    return compareFolded(store.record(record) + field_.offset,
                                                         k.constData(), field_.def.length) < 0;
                                });
-    if (at == order_.end() || compareFolded(store.record(*at) + field_.offset,
-                                            padded.constData(), field_.def.length) != 0) {
+    if (at == order_.end() || compareFolded(store.record(*at) + field_.offset, padded.constData(),
+                                            field_.def.length) != 0) {
         return std::nullopt;
     }
     return *at;

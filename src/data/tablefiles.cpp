@@ -146,8 +146,8 @@ void copyTable(const QString& directory, const QString& fileName, const QString&
         throw DataError(QStringLiteral("De tabel %1 bestaat niet.").arg(source));
     }
     const QString base = baseNameWithoutSuffix(QFileInfo(source).fileName());
-    for (const QString& suffix : {QStringLiteral(".dbf"), QStringLiteral(".dbt"),
-                                  QStringLiteral(".mdx")}) {
+    for (const QString& suffix :
+         {QStringLiteral(".dbf"), QStringLiteral(".dbt"), QStringLiteral(".mdx")}) {
         const QString from = findFile(directory, base + suffix);
         if (!QFileInfo(from).isFile()) {
             continue;

@@ -8,12 +8,24 @@ using dbf::FieldDef;
 using dbf::FieldType;
 
 // Amounts keep four decimals; account and journal numbers are whole numbers.
-FieldDef text(const QString& name, int length) { return {name, FieldType::Character, length, 0}; }
-FieldDef amount(const QString& name) { return {name, FieldType::Numeric, 20, 4}; }
-FieldDef wholeNumber(const QString& name) { return {name, FieldType::Numeric, 10, 0}; }
-FieldDef date(const QString& name) { return {name, FieldType::Date, 8, 0}; }
-FieldDef logical(const QString& name) { return {name, FieldType::Logical, 1, 0}; }
-FieldDef memo(const QString& name) { return {name, FieldType::Memo, 10, 0}; }
+FieldDef text(const QString& name, int length) {
+    return {name, FieldType::Character, length, 0};
+}
+FieldDef amount(const QString& name) {
+    return {name, FieldType::Numeric, 20, 4};
+}
+FieldDef wholeNumber(const QString& name) {
+    return {name, FieldType::Numeric, 10, 0};
+}
+FieldDef date(const QString& name) {
+    return {name, FieldType::Date, 8, 0};
+}
+FieldDef logical(const QString& name) {
+    return {name, FieldType::Logical, 1, 0};
+}
+FieldDef memo(const QString& name) {
+    return {name, FieldType::Memo, 10, 0};
+}
 
 const std::vector<QString> kMonths = {"jan", "feb", "mrt", "apr", "mei", "jun",
                                       "jul", "aug", "sep", "okt", "nov", "dec"};
@@ -46,7 +58,8 @@ TableSchema makeLeden() {
 }
 
 TableSchema makeBegroting() {
-    TableSchema schema{QStringLiteral("begroting.dbf"), {text("jaar", 4), text("Omschrijving", 40)}};
+    TableSchema schema{QStringLiteral("begroting.dbf"),
+                       {text("jaar", 4), text("Omschrijving", 40)}};
     for (const char* prefix : {"ink", "uit"}) {
         for (int i = 1; i <= 40; ++i) {
             schema.fields.push_back(
@@ -113,9 +126,9 @@ const TableSchema& mailtjes() {
 }
 
 const TableSchema& hulp() {
-    static const TableSchema schema{QStringLiteral("hulp.dbf"),
-                                    {wholeNumber("JrNr"), date("Datum"), text("Omschrijving", 40),
-                                     amount("Bedrag")}};
+    static const TableSchema schema{
+        QStringLiteral("hulp.dbf"),
+        {wholeNumber("JrNr"), date("Datum"), text("Omschrijving", 40), amount("Bedrag")}};
     return schema;
 }
 
@@ -126,8 +139,8 @@ const TableSchema& begroting() {
 
 const std::vector<const TableSchema*>& all() {
     static const std::vector<const TableSchema*> schemas = {
-        &leden(), &rekeningen(), &journaal(), &teontvangen(),
-        &tebetalen(), &mailtjes(), &hulp(), &begroting()};
+        &leden(),     &rekeningen(), &journaal(), &teontvangen(),
+        &tebetalen(), &mailtjes(),   &hulp(),     &begroting()};
     return schemas;
 }
 

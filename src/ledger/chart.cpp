@@ -60,9 +60,7 @@ const std::vector<GroupDefinition>& groupDefinitions() {
         {740,
          "Financiële baten",
          {"Rente", "Dividend", "Koersresultaat", "Restituties", "Teruggave belasting"}},
-        {750,
-         "Acties",
-         {"Acties", "Collectes", "Vergoedingen", "Oud papier", "Incidentele baten"}},
+        {750, "Acties", {"Acties", "Collectes", "Vergoedingen", "Oud papier", "Incidentele baten"}},
         {760, "Overige baten", {"Buitengewone baten", "Boekwinst", "Diverse baten"}},
     };
     return definitions;

@@ -1,8 +1,8 @@
 #include "declar.h"
 
 #include "data/atomicwrite.h"
-#include "data/dataerror.h"
 #include "data/databases.h"
+#include "data/dataerror.h"
 #include "platform/numberformat.h"
 
 #include <cmath>
@@ -10,8 +10,6 @@
 namespace declar {
 
 namespace {
-
-constexpr double kTolerance = 0.01;
 
 void requireAccount(DbfTable& accounts, int number) {
     if (!accounts.findKey(number)) {
@@ -42,7 +40,7 @@ void settleOpenItem(DbfTable& items, double amount) {
         throw DataError(QStringLiteral("Er is geen openstaande post gekozen."));
     }
     const double open = items.asFloat(QStringLiteral("Bedrag"));
-    if (std::fabs(amount - open) < kTolerance) {
+    if (amountsEqual(amount, open)) {
         items.deleteRecord();
         return;
     }
@@ -52,6 +50,12 @@ void settleOpenItem(DbfTable& items, double amount) {
 }
 
 } // namespace
+
+bool amountsEqual(double a, double b) {
+    // Compared at the four decimals amounts are stored with, so that a difference of exactly
+    // one cent never slips under the limit through binary rounding.
+    return std::llround(std::fabs(a - b) * 10000.0) < 100;
+}
 
 std::vector<DbfTable*> ledgerTables(TDataModule1& data) {
     return {&data.rekeningtabel, &data.journaaltabel, &data.ontvangentabel, &data.betalentabel};
@@ -109,8 +113,7 @@ void appendPayable(TDataModule1& data, const QString& description, QDate date, d
     appendOpenItem(data.betalentabel, description, date, amount);
 }
 
-void appendReceivable(TDataModule1& data, const QString& description, QDate date,
-                      double amount) {
+void appendReceivable(TDataModule1& data, const QString& description, QDate date, double amount) {
     appendOpenItem(data.ontvangentabel, description, date, amount);
 }
 
@@ -122,7 +125,9 @@ void settleReceivable(TDataModule1& data, double amount) {
     settleOpenItem(data.ontvangentabel, amount);
 }
 
-void packAndReindex(DbfTable& table) { table.pack(); }
+void packAndReindex(DbfTable& table) {
+    table.pack();
+}
 
 LedgerCheck checkLedger(TDataModule1& data) {
     LedgerCheck check;
@@ -133,7 +138,7 @@ LedgerCheck checkLedger(TDataModule1& data) {
             check.missingAccounts.push_back(account);
         }
     }
-    check.balanced = std::fabs(check.difference) < kTolerance;
+    check.balanced = amountsEqual(check.difference, 0.0);
     return check;
 }
 

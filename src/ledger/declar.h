@@ -13,6 +13,9 @@ class TDataModule1;
 // The ledger operations: every change of a balance and every journal row goes through here.
 namespace declar {
 
+// Two amounts are the same when they differ by less than 0.01.
+bool amountsEqual(double a, double b);
+
 // Moves the amount from one account to the other and appends a journal row. The three writes
 // reach the files together or not at all. Throws DataError, changing nothing, when an account
 // is not in the accounts table.

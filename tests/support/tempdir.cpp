@@ -10,4 +10,6 @@ TempDir::TempDir() {
     }
 }
 
-FreshAdministration::FreshAdministration() { createMissingTables(path()); }
+FreshAdministration::FreshAdministration() {
+    createMissingTables(path());
+}

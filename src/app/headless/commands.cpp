@@ -1,9 +1,9 @@
 #include "commands.h"
 
-#include "data/cp1252.h"
-#include "data/dataerror.h"
 #include "data/atomicwrite.h"
+#include "data/cp1252.h"
 #include "data/databases.h"
+#include "data/dataerror.h"
 #include "demo.h"
 #include "ledger/chart.h"
 #include "ledger/declar.h"
@@ -83,7 +83,8 @@ int detailAccount(const QString& text) {
     bool ok = false;
     const int number = text.toInt(&ok);
     if (!ok || !chart::isDetailAccount(number)) {
-        throw UsageError{QStringLiteral("'%1' is geen rekening waarop geboekt kan worden.").arg(text)};
+        throw UsageError{
+            QStringLiteral("'%1' is geen rekening waarop geboekt kan worden.").arg(text)};
     }
     return number;
 }
@@ -130,8 +131,8 @@ int init(const Arguments& arguments, QTextStream& out) {
     requireCount(arguments, 1);
     const QString directory = arguments.positional[0];
     if (TDataModule1::holdsTables(directory)) {
-        throw UsageError{
-            QStringLiteral("In %1 staat al een administratie; er is niets gewijzigd.").arg(directory)};
+        throw UsageError{QStringLiteral("In %1 staat al een administratie; er is niets gewijzigd.")
+                             .arg(directory)};
     }
     createMissingTables(directory);
     out << QStringLiteral("Nieuwe administratie aangemaakt in %1\n").arg(directory);
@@ -304,8 +305,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     }
     const Command& command = table().at(arguments.first());
     try {
-        return command.handler(
-            parse(arguments.mid(1), command.valueOptions, command.flagOptions), out);
+        return command.handler(parse(arguments.mid(1), command.valueOptions, command.flagOptions),
+                               out);
     } catch (const UsageError& error) {
         err << error.message << '\n';
         return 2;

@@ -14,21 +14,24 @@
 namespace {
 
 const QStringList kSurnames = {
-    "de Jong",   "Jansen",    "de Vries",  "van den Berg", "van Dijk", "Bakker",  "Janssen",
-    "Visser",    "Smit",      "Meijer",    "de Boer",      "Mulder",   "de Groot", "Bos",
-    "Vos",       "Peters",    "Hendriks",  "van Leeuwen",  "Dekker",   "Brouwer", "de Wit",
-    "Dijkstra",  "Smits",     "de Graaf",  "van der Meer", "Kok",      "Jacobs",  "de Haan",
-    "Vermeulen", "van den Heuvel", "van der Veen", "van den Broek", "de Bruijn", "Schouten",
-    "Hoekstra",  "van Wijk",  "Maas",      "Verhoeven",    "Koster",   "Prins",   "Blom",
-    "Huisman",   "Peeters",   "Kuipers",   "van Veen",     "Post",     "Kuiper",  "Veenstra",
-    "Kramer",    "Brands",    "Çelik",    "Willems",      "Evers",    "Noël",    "Geurts"};
-const QStringList kFirstNames = {
-    "Jan",   "Anna",  "Pieter", "Maria", "Kees",  "Sanne", "Willem", "Emma", "Henk",
-    "Lotte", "Joost", "Femke",  "Bram",  "Iris",  "Sven",  "Noor",   "Ruud", "Ingrid",
-    "Daan",  "Eva",   "Gerrit", "Mirjam", "Thijs", "Chloë", "Joëlle", "Frank", "Marloes"};
-const QStringList kStreets = {"Kerkstraat",  "Dorpsstraat",  "Schoolstraat", "Molenweg",
-                              "Stationsweg", "Julianastraat", "Beatrixlaan", "Nieuwstraat",
-                              "Parallelweg", "Wilhelminastraat", "Eikenlaan", "Prinses Irenestraat"};
+    "de Jong",      "Jansen",        "de Vries",  "van den Berg", "van Dijk",  "Bakker",
+    "Janssen",      "Visser",        "Smit",      "Meijer",       "de Boer",   "Mulder",
+    "de Groot",     "Bos",           "Vos",       "Peters",       "Hendriks",  "van Leeuwen",
+    "Dekker",       "Brouwer",       "de Wit",    "Dijkstra",     "Smits",     "de Graaf",
+    "van der Meer", "Kok",           "Jacobs",    "de Haan",      "Vermeulen", "van den Heuvel",
+    "van der Veen", "van den Broek", "de Bruijn", "Schouten",     "Hoekstra",  "van Wijk",
+    "Maas",         "Verhoeven",     "Koster",    "Prins",        "Blom",      "Huisman",
+    "Peeters",      "Kuipers",       "van Veen",  "Post",         "Kuiper",    "Veenstra",
+    "Kramer",       "Brands",        "Çelik",     "Willems",      "Evers",     "Noël",
+    "Geurts"};
+const QStringList kFirstNames = {"Jan",    "Anna",  "Pieter", "Maria",  "Kees",  "Sanne",  "Willem",
+                                 "Emma",   "Henk",  "Lotte",  "Joost",  "Femke", "Bram",   "Iris",
+                                 "Sven",   "Noor",  "Ruud",   "Ingrid", "Daan",  "Eva",    "Gerrit",
+                                 "Mirjam", "Thijs", "Chloë",  "Joëlle", "Frank", "Marloes"};
+const QStringList kStreets = {"Kerkstraat",       "Dorpsstraat", "Schoolstraat",
+                              "Molenweg",         "Stationsweg", "Julianastraat",
+                              "Beatrixlaan",      "Nieuwstraat", "Parallelweg",
+                              "Wilhelminastraat", "Eikenlaan",   "Prinses Irenestraat"};
 const QStringList kTowns = {"Amersfoort", "Zwolle",  "Deventer", "Apeldoorn", "Ede",
                             "Leeuwarden", "Haarlem", "Tilburg",  "Breda",     "Groningen"};
 const QStringList kKinds = {"Senior", "Junior", "Donateur", "Erelid", "Jeugdlid"};
@@ -83,7 +86,8 @@ private:
     QDate dayOfYear(int index, int count) const {
         const QDate start(options_.year, 1, 1);
         const int days = start.daysInYear();
-        return start.addDays(count <= 1 ? 0 : static_cast<qint64>(index) * (days - 1) / (count - 1));
+        return start.addDays(count <= 1 ? 0
+                                        : static_cast<qint64>(index) * (days - 1) / (count - 1));
     }
     void addMember(int number);
     void bookOpeningBalance();
@@ -110,11 +114,10 @@ void DemoBuilder::addMember(int number) {
     members.setString(QStringLiteral("Email"), QStringLiteral("lid%1@voorbeeld.nl").arg(number));
     members.setString(QStringLiteral("BankGiro"),
                       QStringLiteral("NL%1BANK0%2").arg(10 + number % 89).arg(100000 + number));
-    members.setString(QStringLiteral("GebDatum"),
-                      QStringLiteral("%1-%2-%3")
-                          .arg(1 + number % 28, 2, 10, QLatin1Char('0'))
-                          .arg(1 + number % 12, 2, 10, QLatin1Char('0'))
-                          .arg(1940 + number % 70));
+    members.setString(QStringLiteral("GebDatum"), QStringLiteral("%1-%2-%3")
+                                                      .arg(1 + number % 28, 2, 10, QLatin1Char('0'))
+                                                      .arg(1 + number % 12, 2, 10, QLatin1Char('0'))
+                                                      .arg(1940 + number % 70));
     members.setString(QStringLiteral("Telefoon1"), QStringLiteral("06-%1").arg(10000000 + number));
     const QString& kind = pick(kKinds);
     members.setString(QStringLiteral("SoortLid"), kind);
@@ -165,9 +168,8 @@ void DemoBuilder::bookOne(int index, int count) {
         roll -= kind.weight;
     }
     const QDate date = dayOfYear(index, count);
-    const QString description =
-        QStringLiteral("%1 %2").arg(chosen->description, QLocale(QLocale::Dutch).monthName(
-                                                              date.month(), QLocale::LongFormat));
+    const QString description = QStringLiteral("%1 %2").arg(
+        chosen->description, QLocale(QLocale::Dutch).monthName(date.month(), QLocale::LongFormat));
     declar::book(data_, chosen->from, chosen->to, description, date,
                  amountBetween(chosen->minimum, chosen->maximum));
 }
@@ -239,8 +241,8 @@ void DemoBuilder::addMailLog() {
         log.append();
         log.setString(QStringLiteral("Mnaam"), QString::fromUtf8(mail.name));
         log.setDate(QStringLiteral("Datum"), QDate(options_.year, 3, 14));
-        log.setString(QStringLiteral("Tijd"), QStringLiteral("20:%1:00").arg(minute += 5, 2, 10,
-                                                                             QLatin1Char('0')));
+        log.setString(QStringLiteral("Tijd"),
+                      QStringLiteral("20:%1:00").arg(minute += 5, 2, 10, QLatin1Char('0')));
         log.setString(QStringLiteral("Madres"), QString::fromUtf8(mail.address));
         log.setString(QStringLiteral("Monderwerp"), QString::fromUtf8(mail.subject));
         log.setString(QStringLiteral("Mmail"), QString::fromUtf8(mail.text));
