@@ -2,6 +2,7 @@
 
 #include "dataerror.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +69,12 @@ bool isSaneFieldLength(FieldType type, int length) {
         return length == 10;
     }
     return false;
+}
+
+// Printable ASCII without the blank: what dBase allows in a field name, and what compares the
+// same whether upper-cased as bytes or as text.
+bool isNameCharacter(char c) {
+    return c > ' ' && c < 0x7F;
 }
 
 bool isKnownType(char c) {
@@ -170,21 +177,40 @@ Header decodeHeader(const QByteArray& bytes, qint64 fileSize, const QString& fil
             throw corrupt(fileName, QStringLiteral("de veldbeschrijvingen zijn afgebroken"));
         }
         const char* descriptor = bytes.constData() + at;
-        QByteArray name(descriptor, static_cast<qsizetype>(strnlen(descriptor, 11)));
+        // A name has at most ten characters, ended by a zero byte (some writers pad with blanks).
+        QByteArray name(descriptor,
+                        static_cast<qsizetype>(strnlen(descriptor, kMaxStoredNameLength)));
+        while (name.endsWith(' ')) {
+            name.chop(1);
+        }
+        const QString fieldName = QString::fromLatin1(name);
         char type = descriptor[11];
         int length = static_cast<unsigned char>(descriptor[16]);
         int decimals = static_cast<unsigned char>(descriptor[17]);
-        if (!isKnownType(type)) {
+        // Fields are found by name, so every field needs a plain name of its own; anything else
+        // would leave a field that cannot be read.
+        if (name.isEmpty() || !std::all_of(name.begin(), name.end(), isNameCharacter)) {
             throw corrupt(
                 fileName,
-                QStringLiteral("veld %1 heeft een onbekend type").arg(QString::fromLatin1(name)));
+                QStringLiteral("veld %1 heeft geen geldige naam").arg(header.fields.size() + 1));
         }
-        FieldDef def{QString::fromLatin1(name), static_cast<FieldType>(type), length, decimals};
-        if (name.isEmpty() || !isSaneFieldLength(def.type, length)) {
-            throw corrupt(fileName, QStringLiteral("veld %1 heeft een onmogelijke lengte")
-                                        .arg(QString::fromLatin1(name)));
+        const QByteArray storedName = name.toUpper();
+        for (const FieldLayout& earlier : header.fields) {
+            if (earlier.storedName == storedName) {
+                throw corrupt(fileName,
+                              QStringLiteral("veld %1 komt twee keer voor").arg(fieldName));
+            }
         }
-        header.fields.push_back({def, name.toUpper(), offset});
+        if (!isKnownType(type)) {
+            throw corrupt(fileName,
+                          QStringLiteral("veld %1 heeft een onbekend type").arg(fieldName));
+        }
+        FieldDef def{fieldName, static_cast<FieldType>(type), length, decimals};
+        if (!isSaneFieldLength(def.type, length)) {
+            throw corrupt(fileName,
+                          QStringLiteral("veld %1 heeft een onmogelijke lengte").arg(fieldName));
+        }
+        header.fields.push_back({def, storedName, offset});
         offset += length;
         at += kDescriptorSize;
     }

@@ -12,6 +12,7 @@ namespace {
 constexpr char kEndOfMemo = 0x1A;
 // A memo longer than this is taken for a damaged file rather than read into memory.
 constexpr qint64 kMaxMemoBytes = 16 * 1024 * 1024;
+constexpr qint64 kLastBlock = 0xFFFFFFFE;
 
 QByteArray encodeBlockNumber(uint32_t block) {
     QByteArray bytes(4, '\0');
@@ -93,7 +94,14 @@ QString MemoFile::read(uint32_t block) const {
         }
         text.append(chunk);
     }
-    return cp1252::decode(text);
+    // Every memo ends in its end mark; without one the text is cut off or the pointer is wrong,
+    // and showing what was found would pass a damaged text off as whole.
+    const QString what = size - start > kMaxMemoBytes ? QStringLiteral("is langer dan 16 MB")
+                                                      : QStringLiteral("is afgebroken");
+    throw DataError(QStringLiteral("Het memobestand %1 is beschadigd: de tekst vanaf blok %2 %3.")
+                        .arg(path_)
+                        .arg(block)
+                        .arg(what));
 }
 
 uint32_t MemoFile::append(const QString& text) {
@@ -103,16 +111,21 @@ uint32_t MemoFile::append(const QString& text) {
                             .arg(cp1252::firstUnencodable(text), path_));
     }
     encoded->replace(char(kEndOfMemo), ' ');
-    uint32_t block = readNextFreeBlock();
+    // New texts go after the last block of the file. The next free block in block 0 is kept
+    // for other programs but not followed: a damaged value far past the end would make the
+    // file sparse and huge, and one near 2^32 would wrap round and lose the text.
     const qint64 size = posixfile::fileSize(fd_, path_);
-    const uint32_t endBlock = static_cast<uint32_t>((size + kBlockSize - 1) / kBlockSize);
-    block = std::max({block, endBlock, 1u});
+    const qint64 block = std::max<qint64>((size + kBlockSize - 1) / kBlockSize, 1);
     QByteArray data = *encoded + QByteArray(2, kEndOfMemo);
     const qint64 blocks = (data.size() + kBlockSize - 1) / kBlockSize;
+    // Block numbers are 32 bits in the file header and ten digits in a record.
+    if (block + blocks > kLastBlock) {
+        throw DataError(QStringLiteral("Het memobestand %1 is vol.").arg(path_));
+    }
     data = data.leftJustified(static_cast<qsizetype>(blocks * kBlockSize), '\0');
-    posixfile::writeAt(fd_, data, qint64(block) * kBlockSize, path_);
-    posixfile::writeAt(fd_, encodeBlockNumber(block + static_cast<uint32_t>(blocks)), 0, path_);
-    return block;
+    posixfile::writeAt(fd_, data, block * kBlockSize, path_);
+    posixfile::writeAt(fd_, encodeBlockNumber(static_cast<uint32_t>(block + blocks)), 0, path_);
+    return static_cast<uint32_t>(block);
 }
 
 void MemoFile::sync() {
