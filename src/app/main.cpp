@@ -1,24 +1,16 @@
+#include "app/ui/main.h"
 #include "app/headless/commands.h"
-#include "app/ui/placeholderwindow.h"
+#include "app/shell/appstate.h"
+#include "app/ui/startscherm.h"
 #include "data/databases.h"
-#include "data/dataerror.h"
-#include "ledger/declar.h"
-#include "ledger/freshadministration.h"
-#include "platform/numberformat.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
-#include <QMessageBox>
+#include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 namespace {
-
-QString administrationZero() {
-    const QString base = qEnvironmentVariableIsSet("KIWO_HOME") ? qEnvironmentVariable("KIWO_HOME")
-                                                                : QDir::homePath();
-    return QDir(base).filePath(QStringLiteral("kiwo+"));
-}
 
 int runHeadless(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
@@ -29,21 +21,20 @@ int runHeadless(int argc, char* argv[]) {
 
 int runDesktop(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    const QString directory = administrationZero();
-    try {
-        createMissingTables(directory);
-        TDataModule1 data;
-        data.setDataDirectory(directory);
-        data.openTables();
-        const QString status =
-            declar::ledgerCheckMessage(declar::checkLedger(data), NumberFormat());
-        PlaceholderWindow window(directory, status);
-        window.show();
-        return application.exec();
-    } catch (const DataError& error) {
-        QMessageBox::critical(nullptr, QStringLiteral("Fout"), error.message());
-        return 1;
-    }
+    auto splash = std::make_unique<TForm28>();
+    splash->show();
+    splash->repaint();
+
+    AppState state;
+    state.programPath = QCoreApplication::applicationFilePath();
+    TDataModule1 data;
+    splash->advance();
+    TForm1 mainScreen(data, state);
+    splash->advance(3);
+    splash.reset();
+
+    mainScreen.show();
+    return application.exec();
 }
 
 } // namespace

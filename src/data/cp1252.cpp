@@ -23,7 +23,8 @@ std::optional<char> byteOf(char16_t codePoint) {
         return static_cast<char>(codePoint);
     }
     for (size_t i = 0; i < highControlRange.size(); ++i) {
-        if (highControlRange[i] == codePoint && codePoint != 0) {
+        const bool undefinedByte = highControlRange[i] == 0 && codePoint == 0x80 + i;
+        if (highControlRange[i] == codePoint || undefinedByte) {
             return static_cast<char>(0x80 + i);
         }
     }

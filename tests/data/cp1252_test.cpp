@@ -23,3 +23,12 @@ TEST(Cp1252, FoldsCaseOfAccentedLetters) {
     EXPECT_EQ(cp1252::foldCase(0xF7), 0xF7); // ÷ stays
     EXPECT_EQ(cp1252::foldCase('1'), '1');
 }
+
+TEST(Cp1252, UndefinedBytesSurviveAReadAndWriteBack) {
+    for (char byte : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
+        const QByteArray original(1, byte);
+        const auto again = cp1252::encode(cp1252::decode(original));
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(*again, original);
+    }
+}
