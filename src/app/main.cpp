@@ -1,4 +1,5 @@
 #include "app/ui/main.h"
+#include "app/ui/screens.h"
 #include "app/headless/commands.h"
 #include "app/shell/appstate.h"
 #include "app/ui/startscherm.h"
@@ -30,6 +31,8 @@ int runDesktop(int argc, char* argv[]) {
     TDataModule1 data;
     splash->advance();
     TForm1 mainScreen(data, state);
+    splash->advance();
+    Screens screens(data, state, mainScreen, [&splash] { splash->advance(); });
     splash->advance(3);
     splash.reset();
 
