@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QTableView>
+
+// How the selected row of a grid is drawn.
+struct RowStyle {
+    QColor text;
+    QColor background;
+    bool bold = false;
+};
+
+// Red on white; bold while the grid does not have the focus, so the chosen row stays easy to
+// find while the user works elsewhere on the screen.
+RowStyle selectedRowStyle(bool gridHasFocus);
+
+// A grid over a table: whole rows, one at a time, the selected row drawn as selectedRowStyle().
+// QAbstractItemView redraws the viewport on every focus change, which keeps the weight current.
+class TableGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TableGrid(QWidget* parent = nullptr);
+};
