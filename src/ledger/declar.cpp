@@ -84,6 +84,30 @@ void book(TDataModule1& data, int fromAccount, int toAccount, const QString& des
     accounts.findKey(toAccount);
 }
 
+void bookWithOpenItem(TDataModule1& data, int fromAccount, int toAccount,
+                      const QString& description, QDate date, double amount,
+                      OpenItemAction action) {
+    AtomicWrite write(ledgerTables(data));
+    book(data, fromAccount, toAccount, description, date, amount);
+    switch (action) {
+    case OpenItemAction::None:
+        break;
+    case OpenItemAction::AppendReceivable:
+        appendReceivable(data, description, date, amount);
+        break;
+    case OpenItemAction::AppendPayable:
+        appendPayable(data, description, date, amount);
+        break;
+    case OpenItemAction::SettleReceivable:
+        settleReceivable(data, amount);
+        break;
+    case OpenItemAction::SettlePayable:
+        settlePayable(data, amount);
+        break;
+    }
+    write.commit();
+}
+
 void computeGroupTotal(TDataModule1& data, int totalAccount, const std::vector<int>& members) {
     DbfTable& accounts = data.rekeningtabel;
     double sum = 0.0;
@@ -106,6 +130,12 @@ void computeGroupTotal(TDataModule1& data, const chart::AccountGroup& group) {
 void computeAllGroupTotals(TDataModule1& data) {
     for (const chart::AccountGroup& group : chart::groups()) {
         computeGroupTotal(data, group);
+    }
+}
+
+void computeGroupTotals(TDataModule1& data, const std::vector<int>& totalAccounts) {
+    for (int total : totalAccounts) {
+        computeGroupTotal(data, chart::group(total));
     }
 }
 

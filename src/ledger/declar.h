@@ -22,11 +22,27 @@ bool amountsEqual(double a, double b);
 void book(TDataModule1& data, int fromAccount, int toAccount, const QString& description,
           QDate date, double amount);
 
+// What a booking screen does with an open item together with its booking.
+enum class OpenItemAction {
+    None,
+    AppendReceivable,
+    AppendPayable,
+    SettleReceivable,
+    SettlePayable
+};
+
+// A booking with its open-item step, written together or not at all: the calling order of
+// every booking screen.
+void bookWithOpenItem(TDataModule1& data, int fromAccount, int toAccount,
+                      const QString& description, QDate date, double amount, OpenItemAction action);
+
 // Sets the total account to the sum of its members (numbers of 0 or less are skipped) and
 // leaves the accounts table on its first row.
 void computeGroupTotal(TDataModule1& data, int totalAccount, const std::vector<int>& members);
 void computeGroupTotal(TDataModule1& data, const chart::AccountGroup& group);
 void computeAllGroupTotals(TDataModule1& data);
+// Recomputes the groups of the given total accounts, in the order given.
+void computeGroupTotals(TDataModule1& data, const std::vector<int>& totalAccounts);
 
 void appendPayable(TDataModule1& data, const QString& description, QDate date, double amount);
 void appendReceivable(TDataModule1& data, const QString& description, QDate date, double amount);

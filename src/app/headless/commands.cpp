@@ -1,6 +1,5 @@
 #include "commands.h"
 
-#include "data/atomicwrite.h"
 #include "data/cp1252.h"
 #include "data/databases.h"
 #include "data/dataerror.h"
@@ -169,17 +168,10 @@ int book(const Arguments& arguments, QTextStream& out) {
     TDataModule1 data;
     data.setDataDirectory(directory);
     data.openTables();
-    {
-        AtomicWrite write(declar::ledgerTables(data));
-        declar::book(data, from, to, description, date, amount);
-        if (payable) {
-            declar::appendPayable(data, description, date, amount);
-        }
-        if (receivable) {
-            declar::appendReceivable(data, description, date, amount);
-        }
-        write.commit();
-    }
+    const declar::OpenItemAction action = payable      ? declar::OpenItemAction::AppendPayable
+                                          : receivable ? declar::OpenItemAction::AppendReceivable
+                                                       : declar::OpenItemAction::None;
+    declar::bookWithOpenItem(data, from, to, description, date, amount, action);
     declar::computeAllGroupTotals(data);
     out << QStringLiteral("Geboekt als boekstuk %1: %2 van %3 naar %4\n")
                .arg(data.journaaltabel.liveRecordCount())

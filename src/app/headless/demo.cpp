@@ -187,15 +187,10 @@ void DemoBuilder::bookOpenItems() {
                           {chart::kPayables, 401, "Huur zaal december", 425.00},
                           {chart::kPayables, 431, "Drukwerk jaarverslag", 86.35}};
     for (const Item& item : items) {
-        AtomicWrite write(declar::ledgerTables(data_));
-        const QString description = QString::fromUtf8(item.description);
-        declar::book(data_, item.from, item.to, description, date, item.amount);
-        if (item.to == chart::kReceivables) {
-            declar::appendReceivable(data_, description, date, item.amount);
-        } else {
-            declar::appendPayable(data_, description, date, item.amount);
-        }
-        write.commit();
+        declar::bookWithOpenItem(
+            data_, item.from, item.to, QString::fromUtf8(item.description), date, item.amount,
+            item.to == chart::kReceivables ? declar::OpenItemAction::AppendReceivable
+                                           : declar::OpenItemAction::AppendPayable);
     }
 }
 

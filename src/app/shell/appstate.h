@@ -14,6 +14,7 @@ struct AppState {
     bool financialDataChanged = false;
 
     QString associationName;
+    QString mainTitle; // the main screen's window title, which the function screens repeat
     QString logoPath;
     QSize fittedLogoSize;
     bool printLogo = true;

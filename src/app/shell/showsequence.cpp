@@ -85,6 +85,7 @@ void runShowSequence(TDataModule1& data, AppState& state, QDate today, MainScree
     status.emblem = emblemFor(today);
     state.associationName = settingsfiles::loadAssociationName(state.dataDirectory);
     status.caption = QStringLiteral("Vereniging administratie van ") + state.associationName;
+    state.mainTitle = status.caption;
     readSettings(state);
     loadLogo(state, status);
     readConfiguration(state);
