@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/ui/main.h"
+
+#include <QString>
 #include <functional>
 #include <memory>
 
+class EntryScreen;
 class TDataModule1;
-class TForm1;
 struct AppState;
 
 // Creates every function screen and report of the program once, and connects each to its
@@ -20,5 +23,15 @@ public:
 
 private:
     struct Parts;
+
+    // Makes the main screen's button open the screen in its place.
+    void openFromMainScreen(TForm1::Function function, QWidget* screen);
+    // A button under "Snelkoppelingen naar:" that opens the screen of a main-screen button in
+    // place of this one.
+    void linkShortcut(EntryScreen& screen, const QString& caption, TForm1::Function target);
+
+    TDataModule1& data_;
+    AppState& state_;
+    TForm1& mainScreen_;
     std::unique_ptr<Parts> parts_;
 };
