@@ -462,6 +462,14 @@ void DbfTable::moveTo(int row) {
     bof_ = eof_ = false;
 }
 
+RecordView DbfTable::rowView(int row) const {
+    requireActive();
+    if (row < 1 || row > rowCount()) {
+        throw DataError(QStringLiteral("Tabel %1 heeft geen rij %2.").arg(describe()).arg(row));
+    }
+    return RecordView(*this, store_.record(recordAtRow(row - 1)));
+}
+
 bool DbfTable::findKey(double key) {
     requireBrowsable();
     RecordIndex* index = activeIndex();

@@ -93,6 +93,10 @@ public:
     int recNo() const;
     // Moves to the visible row at the 1-based position.
     void moveTo(int row);
+    // The stored record of the visible row at the 1-based position, read without moving the
+    // cursor (an edit in progress is not included). Valid until the table next changes. Throws
+    // DataError when the table is closed or has no such row.
+    RecordView rowView(int row) const;
     bool findKey(double key);
     bool findKey(const QString& key);
 

@@ -116,6 +116,34 @@ TEST_F(MembersTable, FilterThatPassesNothingLeavesAnEmptyView) {
     EXPECT_THROW(table.deleteRecord(), DataError);
 }
 
+TEST_F(MembersTable, RowViewReadsVisibleRowsWithoutMovingTheCursor) {
+    table.setIndexName("NAAM");
+    table.setFilter([](const RecordView& row) { return !row.asString("Naam").startsWith("d"); });
+    table.setFiltered(true);
+    table.moveTo(2);
+    QStringList names;
+    for (int row = 1; row <= table.recordCount(); ++row) {
+        names << table.rowView(row).asString("Naam");
+    }
+    EXPECT_EQ(names, QStringList({"aap", "Bakker", "jansen", QString::fromUtf8("Zoë")}));
+    EXPECT_EQ(table.recNo(), 2);
+    EXPECT_EQ(table.asString("Naam"), "Bakker");
+
+    // An edit in progress stays in progress and unseen until it is posted.
+    table.edit();
+    table.setString("Naam", "Bakkerij");
+    EXPECT_EQ(table.rowView(2).asString("Naam"), "Bakker");
+    EXPECT_EQ(table.state(), DbfTable::State::Edit);
+    table.post();
+    EXPECT_EQ(table.rowView(2).asString("Naam"), "Bakkerij");
+
+    for (int row : {0, -1, 5}) {
+        EXPECT_THROW(table.rowView(row), DataError) << row;
+    }
+    table.close();
+    EXPECT_THROW(table.rowView(1), DataError);
+}
+
 TEST_F(MembersTable, DeleteMovesToFollowingRowOrPreviousAtTheEnd) {
     table.setIndexName("NAAM");
     table.moveTo(2); // Bakker
