@@ -107,7 +107,8 @@ std::vector<StoredImage> readPendingIntent(const QString& path) {
     if (all.size() < kPrefixSize || std::memcmp(all.constData(), kMagic, 8) != 0) {
         return {};
     }
-    Reader prefix(all.mid(8, 12));
+    const QByteArray prefixBytes = all.mid(8, 12);
+    Reader prefix(prefixBytes);
     uint32_t state = 0, length = 0, checksum = 0;
     prefix.uint32(state);
     prefix.uint32(length);

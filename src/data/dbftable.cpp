@@ -42,9 +42,18 @@ double fieldNumber(const dbf::FieldLayout& field, const char* record) {
     }
 }
 
-uint32_t memoBlockOf(const dbf::FieldLayout& field, const char* record) {
-    double block = dbf::parseNumber(record + field.offset, field.def.length);
-    return block > 0 && block < 4294967295.0 ? static_cast<uint32_t>(block) : 0;
+// The block a memo field points at: 0 for a blank field, nothing when the pointer is damaged.
+std::optional<uint32_t> memoBlockOf(const dbf::FieldLayout& field, const char* record) {
+    const QByteArray text = QByteArray(record + field.offset, field.def.length).trimmed();
+    if (text.isEmpty()) {
+        return 0u;
+    }
+    bool ok = false;
+    const qulonglong block = text.toULongLong(&ok);
+    if (!ok || block > 0xFFFFFFFEull || text.startsWith('+')) {
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(block);
 }
 
 } // namespace
@@ -60,11 +69,7 @@ int RecordView::asInteger(const QString& field) const {
 }
 
 QString RecordView::asString(const QString& field) const {
-    const dbf::FieldLayout& layout = table_.fieldFor(field);
-    if (layout.def.type == dbf::FieldType::Memo) {
-        return table_.memoText(layout, record_);
-    }
-    return fieldText(layout, record_);
+    return table_.textOf(table_.fieldIndexOrThrow(field), record_);
 }
 
 bool RecordView::asBoolean(const QString& field) const {
@@ -219,6 +224,7 @@ void DbfTable::open() {
 
 void DbfTable::readFile() {
     header_ = tablefiles::readHeader(fd_, path_);
+    fieldNumbers_.clear();
 
     store_.reset(header_.recordLength, header_.recordCount);
     const qint64 bytes = qint64(header_.recordCount) * header_.recordLength;
@@ -267,6 +273,7 @@ void DbfTable::close() {
     state_ = State::Inactive;
     store_.reset(1, 0);
     indexes_.clear();
+    fieldNumbers_.clear();
     rows_.clear();
     identityRows_ = true;
     position_ = -1;
@@ -497,13 +504,29 @@ bool DbfTable::findKey(const QString& key) {
 // --- fields ----------------------------------------------------------------------------------
 
 int DbfTable::fieldIndex(const QString& name) const {
+    // Screens and loops ask for the same few names over and over: remember the answers.
+    if (auto known = fieldNumbers_.constFind(name); known != fieldNumbers_.constEnd()) {
+        return *known;
+    }
     const QByteArray stored = dbf::storedNameOf(name);
-    for (size_t i = 0; i < header_.fields.size(); ++i) {
+    int found = -1;
+    for (size_t i = 0; i < header_.fields.size() && found < 0; ++i) {
         if (header_.fields[i].storedName == stored) {
-            return static_cast<int>(i);
+            found = static_cast<int>(i);
         }
     }
-    return -1;
+    if (active()) {
+        fieldNumbers_.insert(name, found);
+    }
+    return found;
+}
+
+int DbfTable::fieldIndexOrThrow(const QString& name) const {
+    const int fieldNo = fieldIndex(name);
+    if (fieldNo < 0) {
+        fieldFor(name); // reports the unknown field
+    }
+    return fieldNo;
 }
 
 bool DbfTable::hasField(const QString& name) const {
@@ -553,36 +576,62 @@ int DbfTable::asInteger(const QString& field) const {
 }
 
 QString DbfTable::asString(const QString& field) const {
-    if (const Lookup* lookup = lookupFor(field); lookup && fieldIndex(field) < 0) {
-        const char* record = currentBytes();
-        if (!record || !lookup->source) {
-            return QString();
-        }
-        return lookup->source->lookup(fieldNumber(fieldFor(lookup->keyField), record),
-                                      lookup->resultField);
+    const int fieldNo = fieldIndex(field);
+    if (fieldNo < 0) {
+        return lookupText(field);
     }
-    const dbf::FieldLayout& layout = fieldFor(field);
+    return stringAt(fieldNo);
+}
+
+QString DbfTable::lookupText(const QString& field) const {
+    const Lookup* lookup = lookupFor(field);
+    if (!lookup) {
+        fieldFor(field); // reports the unknown field
+    }
+    const char* record = currentBytes();
+    if (!record || !lookup->source) {
+        return QString();
+    }
+    return lookup->source->lookup(fieldNumber(fieldFor(lookup->keyField), record),
+                                  lookup->resultField);
+}
+
+QString DbfTable::stringAt(int fieldNo) const {
     const char* record = currentBytes();
     if (!record) {
         return QString();
     }
-    if (layout.def.type == dbf::FieldType::Memo) {
-        int fieldNo = fieldIndex(field);
-        auto pending = pendingMemos_.find(fieldNo);
-        return pending != pendingMemos_.end() ? pending->second : memoText(layout, record);
-    }
-    if (layout.def.type == dbf::FieldType::Date) {
-        QDate date = dbf::parseDate(record + layout.offset);
-        return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : QString();
-    }
-    return fieldText(layout, record).trimmed();
+    auto pending = pendingMemos_.find(fieldNo);
+    return pending != pendingMemos_.end() ? pending->second : textOf(fieldNo, record);
 }
 
-bool DbfTable::asBoolean(const QString& field) const {
-    const dbf::FieldLayout& layout = fieldFor(field);
+QString DbfTable::textOf(int fieldNo, const char* record) const {
+    const dbf::FieldLayout& layout = header_.fields[static_cast<size_t>(fieldNo)];
+    switch (layout.def.type) {
+    case dbf::FieldType::Memo:
+        return memoText(layout, record);
+    case dbf::FieldType::Date: {
+        const QDate date = dbf::parseDate(record + layout.offset);
+        return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+    }
+    case dbf::FieldType::Numeric:
+    case dbf::FieldType::Float:
+        return fieldText(layout, record).trimmed();
+    default:
+        // Texts are read without their trailing blanks; leading blanks are the user's.
+        return fieldText(layout, record);
+    }
+}
+
+bool DbfTable::booleanAt(int fieldNo) const {
+    const dbf::FieldLayout& layout = header_.fields[static_cast<size_t>(fieldNo)];
     const char* record = currentBytes();
     return record && layout.def.type == dbf::FieldType::Logical &&
            dbf::parseLogical(record[layout.offset]);
+}
+
+bool DbfTable::asBoolean(const QString& field) const {
+    return booleanAt(fieldIndexOrThrow(field));
 }
 
 QDate DbfTable::asDate(const QString& field) const {
@@ -594,8 +643,12 @@ QDate DbfTable::asDate(const QString& field) const {
 }
 
 QString DbfTable::memoText(const dbf::FieldLayout& field, const char* record) const {
-    uint32_t block = memoBlockOf(field, record);
-    return memo_.isOpen() ? memo_.read(block) : QString();
+    const std::optional<uint32_t> block = memoBlockOf(field, record);
+    if (!block) {
+        throw DataError(QStringLiteral("Het memoveld %1 in %2 verwijst naar een ongeldig blok.")
+                            .arg(QString::fromLatin1(field.storedName), path_));
+    }
+    return memo_.isOpen() ? memo_.read(*block) : QString();
 }
 
 void DbfTable::requireEditing(const QString& field) const {
@@ -960,18 +1013,23 @@ void DbfTable::syncToDisk() {
 // --- filter and lookups ----------------------------------------------------------------------
 
 void DbfTable::setFilter(Filter filter) {
-    filter_ = std::move(filter);
+    // A pending edit is posted before the visible rows change under it.
     if (active() && filtered_) {
         checkBrowseMode();
+    }
+    filter_ = std::move(filter);
+    if (active() && filtered_) {
         resync(std::nullopt);
         first();
     }
 }
 
 void DbfTable::setFiltered(bool on) {
-    filtered_ = on;
     if (active()) {
         checkBrowseMode();
+    }
+    filtered_ = on;
+    if (active()) {
         resync(std::nullopt);
         first();
     }
@@ -991,5 +1049,5 @@ QString DbfTable::lookup(double key, const QString& resultField) const {
     if (!record) {
         return QString();
     }
-    return RecordView(*this, store_.record(*record)).asString(resultField).trimmed();
+    return RecordView(*this, store_.record(*record)).asString(resultField);
 }

@@ -6,6 +6,7 @@
 #include "recordstore.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <map>
@@ -106,8 +107,10 @@ public:
     // when longer); -1 when the table has no such field.
     int fieldIndex(const QString& name) const;
     bool hasField(const QString& name) const;
-    // Fast read of a numeric field by number, for loops over many rows.
+    // Fast reads by field number, for loops over many rows.
     double floatAt(int fieldNo) const;
+    QString stringAt(int fieldNo) const;
+    bool booleanAt(int fieldNo) const;
 
     double asFloat(const QString& field) const;
     int asInteger(const QString& field) const;
@@ -185,6 +188,9 @@ private:
     const dbf::FieldLayout& fieldFor(const QString& name) const;
     const dbf::FieldLayout* physicalField(const QString& name) const;
     const Lookup* lookupFor(const QString& name) const;
+    QString lookupText(const QString& field) const;
+    QString textOf(int fieldNo, const char* record) const;
+    int fieldIndexOrThrow(const QString& name) const;
     char* editableField(const QString& name, const dbf::FieldLayout** layout);
     bool positionOnRecord(uint32_t record);
     void writeToFile(uint32_t record, const char* image);
@@ -225,5 +231,6 @@ private:
     Filter filter_;
     bool filtered_ = false;
     std::map<QString, Lookup> lookups_;
+    mutable QHash<QString, int> fieldNumbers_;
     PendingWrites* pending_ = nullptr;
 };

@@ -59,16 +59,6 @@ void MemoFile::close() {
     fd_ = -1;
 }
 
-uint32_t MemoFile::readNextFreeBlock() const {
-    char bytes[4] = {};
-    posixfile::readAt(fd_, bytes, 4, 0, path_);
-    uint32_t block = 0;
-    for (int i = 3; i >= 0; --i) {
-        block = (block << 8) | static_cast<unsigned char>(bytes[i]);
-    }
-    return block;
-}
-
 QString MemoFile::read(uint32_t block) const {
     if (block == 0) {
         return QString();

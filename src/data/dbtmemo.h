@@ -29,8 +29,6 @@ public:
     void sync();
 
 private:
-    uint32_t readNextFreeBlock() const;
-
     int fd_ = -1;
     QString path_;
 };

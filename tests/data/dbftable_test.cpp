@@ -414,3 +414,58 @@ TEST(DbfTable, FirstWriteClearsAStaleProductionIndexFlag) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DbfTable, TextKeepsLeadingBlanksAndFilterSeesDatesAsShown) {
+    TempDir dir;
+    tablefiles::createTable(dir.path(), "tebetalen.dbf", schemas::tebetalen().fields);
+    DbfTable table("tebetalen.dbf");
+    table.setDirectory(dir.path());
+    table.open();
+    table.append();
+    table.setString("Omschrijving", "  ingesprongen  ");
+    table.setDate("Datum", QDate(2026, 7, 1));
+    table.post();
+    EXPECT_EQ(table.asString("Omschrijving"), "  ingesprongen");
+    QString seen;
+    table.setFilter([&seen](const RecordView& row) {
+        seen = row.asString("Datum");
+        return true;
+    });
+    table.setFiltered(true);
+    EXPECT_EQ(seen, table.asString("Datum"));
+    EXPECT_EQ(seen, "01-07-2026");
+}
+
+TEST(DbfTable, DamagedMemoPointerIsReportedNotReadAsEmpty) {
+    FreshAdministration admin;
+    {
+        DbfTable mail("mailtjes.dbf");
+        mail.setDirectory(admin.path());
+        mail.open();
+        mail.append();
+        mail.setString("Mmail", "Tekst");
+        mail.post();
+    }
+    QFile file(admin.file("mailtjes.dbf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    const qsizetype pointer = bytes.lastIndexOf("         1"); // the memo field of the only row
+    ASSERT_GT(pointer, 0);
+    file.seek(pointer);
+    file.write("      abc1");
+    file.close();
+    DbfTable mail("mailtjes.dbf");
+    mail.setDirectory(admin.path());
+    mail.open();
+    try {
+        mail.asString("Mmail");
+        FAIL() << "a damaged memo pointer read as text";
+    } catch (const DataError& error) {
+        EXPECT_TRUE(error.message().contains("mailtjes.dbf")) << error.message().toStdString();
+    }
+    EXPECT_EQ(mail.recordCount(), 1);
+}
+
+} // namespace
