@@ -2,12 +2,17 @@
 
 #include "app/shell/appstate.h"
 #include "data/databases.h"
+#include "entry/Tebetalen.h"
+#include "entry/Teontvangen.h"
 #include "entry/entryscreen.h"
 
 #include <QPushButton>
 
 // The screens and reports, owned for the whole run.
-struct Screens::Parts {};
+struct Screens::Parts {
+    std::unique_ptr<TForm11> teOntvangen;
+    std::unique_ptr<TForm10> teBetalen;
+};
 
 Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
                  const std::function<void()>& created)
@@ -16,6 +21,19 @@ Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
     , mainScreen_(mainScreen)
     , parts_(std::make_unique<Parts>()) {
     Q_UNUSED(created);
+    const auto openItemScreen = [&](OpenItemScreen& screen, TForm1::Function function) {
+        if (created) {
+            created();
+        }
+        openFromMainScreen(function, &screen);
+        for (const OpenItemScreenConfig::Shortcut& shortcut : screen.config().shortcuts) {
+            linkShortcut(screen, shortcut.caption, shortcut.target);
+        }
+    };
+    parts_->teOntvangen = std::make_unique<TForm11>(data_, state_);
+    openItemScreen(*parts_->teOntvangen, TForm1::Function::VerwerkenTeOntvangen);
+    parts_->teBetalen = std::make_unique<TForm10>(data_, state_);
+    openItemScreen(*parts_->teBetalen, TForm1::Function::VerwerkenTeBetalen);
 }
 
 Screens::~Screens() = default;
