@@ -3,6 +3,8 @@
 #include "app/shell/appstate.h"
 #include "data/databases.h"
 #include "data/dataerror.h"
+#include "entry/entryfields.h"
+#include "entry/lastjournalnumber.h"
 #include "widgets/amountedit.h"
 #include "widgets/codepagelineedit.h"
 #include "widgets/verwerkt.h"
@@ -21,8 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kDescriptionLength = 40;
 
 QLabel* boldLabel(const QString& text, QWidget* parent, int pointSize = 10) {
     auto* label = new QLabel(text, parent);
@@ -69,37 +69,17 @@ EntryScreen::EntryScreen(TDataModule1& data, AppState& state, const QString& cap
 
 void EntryScreen::buildEntryRow(QVBoxLayout* column) {
     auto* row = new QGridLayout;
-    row->addWidget(new QLabel(QStringLiteral("Datum"), this), 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("Omschrijving"), this), 0, 1);
-    row->addWidget(new QLabel(QStringLiteral("Bedrag"), this), 0, 2);
-    date_ = new QDateEdit(QDate::currentDate(), this);
-    date_->setObjectName(QStringLiteral("Datum"));
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    description_ = new CodePageLineEdit(this);
-    description_->setObjectName(QStringLiteral("Omschrijving"));
-    description_->setMaxLength(kDescriptionLength);
-    description_->setMinimumWidth(240);
-    amount_ = new AmountEdit(this);
-    amount_->setObjectName(QStringLiteral("Bedrag"));
-    row->addWidget(date_, 1, 0);
-    row->addWidget(description_, 1, 1);
-    row->addWidget(amount_, 1, 2);
+    const EntryFields fields = EntryFields::addTo(*row, this);
+    date_ = fields.date;
+    description_ = fields.description;
+    amount_ = fields.amount;
     column->addLayout(row);
 }
 
 void EntryScreen::buildButtons(QVBoxLayout* column) {
-    auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(boldLabel(QStringLiteral("LAATSTE BOEKSTUKNR."), this));
-    lastJournalNumber_ = new QLabel(QStringLiteral("000000"), this);
-    lastJournalNumber_->setObjectName(QStringLiteral("LaatsteBoekstuk"));
-    lastJournalNumber_->setFrameShape(QFrame::Box);
-    lastJournalNumber_->setMinimumWidth(80);
-    lastJournalNumber_->setAlignment(Qt::AlignCenter);
-    numberRow->addWidget(lastJournalNumber_);
-    numberRow->addStretch(1);
+    lastJournalNumber_ = new LastJournalNumber(this);
     column->addSpacing(8);
-    column->addLayout(numberRow);
+    column->addWidget(lastJournalNumber_);
 
     book_ = new QPushButton(QStringLiteral("Doorboeken"), this);
     book_->setObjectName(QStringLiteral("Doorboeken"));
@@ -166,13 +146,7 @@ void EntryScreen::finishBooking() {
 }
 
 void EntryScreen::showLastJournalNumber() {
-    DbfTable& journal = data_.journaaltabel;
-    int number = 0;
-    if (!journal.isEmpty()) {
-        journal.last();
-        number = journal.asInteger(QStringLiteral("JrNr"));
-    }
-    lastJournalNumber_->setText(QString::number(number));
+    lastJournalNumber_->refresh(data_.journaaltabel);
 }
 
 void EntryScreen::showEvent(QShowEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entry/lastjournalnumber.h"
+
 #include <QDate>
 #include <QStringList>
 #include <QTimer>
@@ -37,7 +39,7 @@ public:
     CodePageLineEdit* descriptionField() const { return description_; }
     AmountEdit* amountField() const { return amount_; }
     QPushButton* bookButton() const { return book_; }
-    QLabel* lastJournalNumberLabel() const { return lastJournalNumber_; }
+    QLabel* lastJournalNumberLabel() const { return lastJournalNumber_->figure(); }
     TForm12* popup() const { return popup_; }
 
 protected:
@@ -80,7 +82,7 @@ private:
     QDateEdit* date_;
     CodePageLineEdit* description_;
     AmountEdit* amount_;
-    QLabel* lastJournalNumber_;
+    LastJournalNumber* lastJournalNumber_;
     QPushButton* book_;
     QVBoxLayout* shortcuts_;
     QWidget* shortcutBox_;

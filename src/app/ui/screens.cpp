@@ -5,11 +5,13 @@
 #include "entry/Tebetalen.h"
 #include "entry/Teontvangen.h"
 #include "entry/entryscreen.h"
+#include "entry/kruisposten.h"
 
 #include <QPushButton>
 
 // The screens and reports, owned for the whole run.
 struct Screens::Parts {
+    std::unique_ptr<TForm9> kruisposten;
     std::unique_ptr<TForm11> teOntvangen;
     std::unique_ptr<TForm10> teBetalen;
 };
@@ -34,6 +36,20 @@ Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
     openItemScreen(*parts_->teOntvangen, TForm1::Function::VerwerkenTeOntvangen);
     parts_->teBetalen = std::make_unique<TForm10>(data_, state_);
     openItemScreen(*parts_->teBetalen, TForm1::Function::VerwerkenTeBetalen);
+    const auto openedBy = [&](TForm1::Function function, QWidget& screen) {
+        if (created) {
+            created();
+        }
+        openFromMainScreen(function, &screen);
+    };
+    parts_->kruisposten = std::make_unique<TForm9>(data_, state_);
+    openedBy(TForm1::Function::Kruisposten, *parts_->kruisposten);
+    linkShortcut(*parts_->kruisposten, QStringLiteral("Inkomsten"), TForm1::Function::Inkomsten);
+    linkShortcut(*parts_->kruisposten, QStringLiteral("Uitgaven"), TForm1::Function::Uitgaven);
+    linkShortcut(*parts_->kruisposten, QStringLiteral("Te ontvangen"),
+                 TForm1::Function::VerwerkenTeOntvangen);
+    linkShortcut(*parts_->kruisposten, QStringLiteral("Te betalen"),
+                 TForm1::Function::VerwerkenTeBetalen);
 }
 
 Screens::~Screens() = default;
