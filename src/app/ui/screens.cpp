@@ -4,7 +4,9 @@
 #include "data/databases.h"
 #include "entry/Tebetalen.h"
 #include "entry/Teontvangen.h"
+#include "entry/afschrijvingen.h"
 #include "entry/entryscreen.h"
+#include "entry/inkoopinvest.h"
 #include "entry/kruisposten.h"
 
 #include <QPushButton>
@@ -12,6 +14,8 @@
 // The screens and reports, owned for the whole run.
 struct Screens::Parts {
     std::unique_ptr<TForm9> kruisposten;
+    std::unique_ptr<TForm34> inkoopInvesteringen;
+    std::unique_ptr<TForm33> afschrijvingen;
     std::unique_ptr<TForm11> teOntvangen;
     std::unique_ptr<TForm10> teBetalen;
 };
@@ -50,6 +54,10 @@ Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
                  TForm1::Function::VerwerkenTeOntvangen);
     linkShortcut(*parts_->kruisposten, QStringLiteral("Te betalen"),
                  TForm1::Function::VerwerkenTeBetalen);
+    parts_->inkoopInvesteringen = std::make_unique<TForm34>(data_, state_);
+    openedBy(TForm1::Function::InkoopInvesteringen, *parts_->inkoopInvesteringen);
+    parts_->afschrijvingen = std::make_unique<TForm33>(data_, state_);
+    openedBy(TForm1::Function::Afschrijvingen, *parts_->afschrijvingen);
 }
 
 Screens::~Screens() = default;
