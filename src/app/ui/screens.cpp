@@ -8,6 +8,7 @@
 #include "entry/entryscreen.h"
 #include "entry/inkoopinvest.h"
 #include "entry/kruisposten.h"
+#include "ledger/invoerstartbalans.h"
 
 #include <QPushButton>
 
@@ -16,6 +17,7 @@ struct Screens::Parts {
     std::unique_ptr<TForm9> kruisposten;
     std::unique_ptr<TForm34> inkoopInvesteringen;
     std::unique_ptr<TForm33> afschrijvingen;
+    std::unique_ptr<TForm5> startBalans;
     std::unique_ptr<TForm11> teOntvangen;
     std::unique_ptr<TForm10> teBetalen;
 };
@@ -58,6 +60,8 @@ Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
     openedBy(TForm1::Function::InkoopInvesteringen, *parts_->inkoopInvesteringen);
     parts_->afschrijvingen = std::make_unique<TForm33>(data_, state_);
     openedBy(TForm1::Function::Afschrijvingen, *parts_->afschrijvingen);
+    parts_->startBalans = std::make_unique<TForm5>(data_, state_);
+    openedBy(TForm1::Function::StartBalans, *parts_->startBalans);
 }
 
 Screens::~Screens() = default;
