@@ -36,6 +36,15 @@ std::optional<char> byteOf(char16_t codePoint) {
 namespace cp1252 {
 
 QString decode(const char* bytes, qsizetype length) {
+    // Outside 0x80..0x9F the code page is Latin-1, which Qt decodes fastest.
+    bool latin1 = true;
+    for (qsizetype i = 0; i < length && latin1; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        latin1 = byte < 0x80 || byte > 0x9F;
+    }
+    if (latin1) {
+        return QString::fromLatin1(bytes, length);
+    }
     QString text(length, Qt::Uninitialized);
     QChar* out = text.data();
     for (qsizetype i = 0; i < length; ++i) {

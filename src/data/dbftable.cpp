@@ -224,7 +224,7 @@ void DbfTable::open() {
 
 void DbfTable::readFile() {
     header_ = tablefiles::readHeader(fd_, path_);
-    fieldNumbers_.clear();
+    forgetFieldNumbers();
 
     store_.reset(header_.recordLength, header_.recordCount);
     const qint64 bytes = qint64(header_.recordCount) * header_.recordLength;
@@ -273,7 +273,7 @@ void DbfTable::close() {
     state_ = State::Inactive;
     store_.reset(1, 0);
     indexes_.clear();
-    fieldNumbers_.clear();
+    forgetFieldNumbers();
     rows_.clear();
     identityRows_ = true;
     position_ = -1;
@@ -504,8 +504,17 @@ bool DbfTable::findKey(const QString& key) {
 // --- fields ----------------------------------------------------------------------------------
 
 int DbfTable::fieldIndex(const QString& name) const {
-    // Screens and loops ask for the same few names over and over: remember the answers.
+    // Screens and loops ask for the same few names over and over, mostly through the very same
+    // string: a slot keyed by the string's storage answers those without hashing.
+    const uint64_t address = reinterpret_cast<uintptr_t>(name.constData());
+    const size_t slot = static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 56);
+    RecentName& recent = recentNames_[slot];
+    if (recent.name.constData() == name.constData() && recent.name.size() == name.size() &&
+        active()) {
+        return recent.fieldNo;
+    }
     if (auto known = fieldNumbers_.constFind(name); known != fieldNumbers_.constEnd()) {
+        recent = {name, *known};
         return *known;
     }
     const QByteArray stored = dbf::storedNameOf(name);
@@ -517,8 +526,14 @@ int DbfTable::fieldIndex(const QString& name) const {
     }
     if (active()) {
         fieldNumbers_.insert(name, found);
+        recent = {name, found};
     }
     return found;
+}
+
+void DbfTable::forgetFieldNumbers() {
+    fieldNumbers_.clear();
+    recentNames_.fill(RecentName());
 }
 
 int DbfTable::fieldIndexOrThrow(const QString& name) const {

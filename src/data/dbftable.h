@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -191,6 +192,7 @@ private:
     QString lookupText(const QString& field) const;
     QString textOf(int fieldNo, const char* record) const;
     int fieldIndexOrThrow(const QString& name) const;
+    void forgetFieldNumbers();
     char* editableField(const QString& name, const dbf::FieldLayout** layout);
     bool positionOnRecord(uint32_t record);
     void writeToFile(uint32_t record, const char* image);
@@ -231,6 +233,11 @@ private:
     Filter filter_;
     bool filtered_ = false;
     std::map<QString, Lookup> lookups_;
+    struct RecentName {
+        QString name;
+        int fieldNo = -1;
+    };
     mutable QHash<QString, int> fieldNumbers_;
+    mutable std::array<RecentName, 256> recentNames_;
     PendingWrites* pending_ = nullptr;
 };
