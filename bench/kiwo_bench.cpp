@@ -381,7 +381,11 @@ void durableBookings(benchmark::State& state, const Administration& administrati
 
 // --- members -------------------------------------------------------------------------------
 
-void decodeMembers(benchmark::State& state, const Administration& administration) {
+enum class Access { ByName, ByNumber };
+
+// Every field of every member, by name (asString/asBoolean) or, looked up once, by number
+// (stringAt/booleanAt).
+void decodeMembers(benchmark::State& state, const Administration& administration, Access access) {
     guarded(state, [&] {
         const double baseline = rawReadSeconds(administration.directory / "leden.dbf");
         TDataModule1 data;
@@ -390,11 +394,13 @@ void decodeMembers(benchmark::State& state, const Administration& administration
         members.open();
         struct Field {
             QString name;
+            int number;
             bool logical;
         };
         std::vector<Field> fields;
         for (const dbf::FieldLayout& layout : members.fields()) {
-            fields.push_back({layout.def.name, layout.def.type == dbf::FieldType::Logical});
+            fields.push_back({layout.def.name, members.fieldIndex(layout.def.name),
+                              layout.def.type == dbf::FieldType::Logical});
         }
         int rows = 0;
         const double total = timeIterations(state, [&] {
@@ -403,10 +409,16 @@ void decodeMembers(benchmark::State& state, const Administration& administration
             rows = 0;
             for (members.first(); !members.eof(); members.next()) {
                 for (const Field& field : fields) {
-                    if (field.logical) {
-                        marks += members.asBoolean(field.name) ? 1 : 0;
+                    if (access == Access::ByName) {
+                        if (field.logical) {
+                            marks += members.asBoolean(field.name) ? 1 : 0;
+                        } else {
+                            characters += members.asString(field.name).size();
+                        }
+                    } else if (field.logical) {
+                        marks += members.booleanAt(field.number) ? 1 : 0;
                     } else {
-                        characters += members.asString(field.name).size();
+                        characters += members.stringAt(field.number).size();
                     }
                 }
                 ++rows;
@@ -583,7 +595,10 @@ int main(int argc, char** argv) {
     }
     // The members and accounts tables are the same in every administration.
     const Administration& members = administrations.front();
-    add("decode_members/10k", [members](auto& state) { decodeMembers(state, members); });
+    add("decode_members/10k",
+        [members](auto& state) { decodeMembers(state, members, Access::ByName); });
+    add("decode_members_byNumber/10k",
+        [members](auto& state) { decodeMembers(state, members, Access::ByNumber); });
     add("filter_members_rawText/10k",
         [members](auto& state) { filterMembers(state, members, FilterKind::RawBytes); });
     add("filter_members_asString/10k",

@@ -24,6 +24,10 @@ DESCRIPTIONS = {
         "Decode every field of every member (asString for text, asBoolean for the 36 marks)",
         "read() of leden.dbf",
     ),
+    "decode_members_byNumber": (
+        "Same decoding with fieldIndex once, stringAt(int)/booleanAt(int) per field",
+        "read() of leden.dbf",
+    ),
     "filter_members_rawText": (
         "Filter on Naam contains \"dijk\" (rawText + cp1252::foldCase), recordCount()",
         "read() of leden.dbf",
@@ -163,7 +167,7 @@ def main():
     out = []
     out.append("# Benchmark results")
     out.append("")
-    out.append("Written by `scripts/bench` from a run of `build/kiwo_bench` over the administrations "
+    out.append("Written by `scripts/bench` from a run of `kiwo_bench` over the administrations "
                "in `bench/data` (10,000 members; journals of 10,007, 100,007 and 1,000,007 rows made "
                "by `kiwo demo`).")
     out.append("")
@@ -221,8 +225,7 @@ def main():
         for name in names:
             b = runs[name]
             size = name.split("/")[1] if "/" in name else "-"
-            if key in ("decode_members", "filter_members_rawText", "filter_members_asString",
-                       "pack_reindex_accounts"):
+            if key.startswith(("decode_", "filter_", "pack_")):
                 size = "-"
             if "error" in b:
                 out.append(f"| {what} | {size} | failed: {b['error']} | {baseline} | | | |")
