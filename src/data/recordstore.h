@@ -30,8 +30,8 @@ public:
     bool isDeleted(uint32_t index) const { return *record(index) == '*'; }
 
     char* appendRecord() {
-        if (count_ == capacity_) {
-            reserve(capacity_ < 64 ? 64 : capacity_ * 2);
+        if (static_cast<size_t>(count_ + 1) * recordLength_ > capacityBytes_) {
+            reserve(count_ < 32 ? 64 : count_ * 2);
         }
         return record(count_++);
     }
@@ -39,21 +39,22 @@ public:
     void truncate(uint32_t count) { count_ = count < count_ ? count : count_; }
 
 private:
-    void reserve(uint32_t capacity) {
-        if (capacity <= capacity_ && data_) {
+    // Capacity is kept in bytes: the same buffer serves tables of other record lengths.
+    void reserve(uint32_t records) {
+        const size_t bytes = static_cast<size_t>(records) * recordLength_;
+        if (bytes <= capacityBytes_ && data_) {
             return;
         }
-        size_t bytes = static_cast<size_t>(capacity) * recordLength_;
         void* grown = std::realloc(data_, bytes ? bytes : 1);
         if (!grown) {
             throw std::bad_alloc();
         }
         data_ = static_cast<char*>(grown);
-        capacity_ = capacity;
+        capacityBytes_ = bytes ? bytes : 1;
     }
 
     char* data_ = nullptr;
     uint32_t count_ = 0;
-    uint32_t capacity_ = 0;
+    size_t capacityBytes_ = 0;
     int recordLength_ = 1;
 };

@@ -469,3 +469,33 @@ TEST(DbfTable, DamagedMemoPointerIsReportedNotReadAsEmpty) {
 }
 
 } // namespace
+
+namespace {
+
+// One table object reopened on a file with longer records must not read past its buffer.
+TEST(DbfTable, ReopeningOnATableWithLongerRecordsReadsItWhole) {
+    FreshAdministration admin;
+    DbfTable table("tebetalen.dbf");
+    table.setDirectory(admin.path());
+    table.open();
+    for (int i = 0; i < 100; ++i) {
+        table.append();
+        table.setFloat("Bedrag", i);
+        table.post();
+    }
+    table.close();
+    table.setFileName("leden.dbf");
+    table.open();
+    for (int i = 0; i < 50; ++i) {
+        table.append();
+        table.setString("Naam", QString("Lid %1").arg(i));
+        table.post();
+    }
+    table.close();
+    table.open();
+    table.last();
+    EXPECT_EQ(table.recordCount(), 50);
+    EXPECT_EQ(table.asString("Naam"), "Lid 49");
+}
+
+} // namespace

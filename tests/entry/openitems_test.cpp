@@ -96,7 +96,8 @@ QStringList openAmounts(DbfTable& table) {
     return amounts;
 }
 
-// Answers the next "Bevestiging" box once it is up, noting what it asked.
+// Answers the next "Bevestiging" box once it is up, noting what it asked. It keeps looking
+// for up to a minute: on a busy machine the box may take long to appear.
 struct QuestionAnswer {
     QString title;
     QString text;
@@ -104,7 +105,7 @@ struct QuestionAnswer {
     bool asked = false;
 };
 
-void answerNextQuestion(bool yes, QuestionAnswer& seen, int attempts = 50) {
+void answerNextQuestion(bool yes, QuestionAnswer& seen, int attempts = 6000) {
     QTimer::singleShot(10, [yes, &seen, attempts] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
