@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -14,10 +15,17 @@
 namespace {
 
 int runHeadless(int argc, char* argv[]) {
-    QCoreApplication application(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (commands::drawsText(QString::fromLocal8Bit(argv[1]))) {
+        // Fonts come with a GUI application; the offscreen platform needs no display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return commands::run(application.arguments().mid(1), out, err);
+    return commands::run(QCoreApplication::arguments().mid(1), out, err);
 }
 
 int runDesktop(int argc, char* argv[]) {

@@ -1,5 +1,9 @@
 #include "commands.h"
 
+#include "app/shell/appstate.h"
+#include "app/shell/logofit.h"
+#include "budget/balans.h"
+#include "budget/printbalans.h"
 #include "data/cp1252.h"
 #include "data/databases.h"
 #include "data/dataerror.h"
@@ -7,10 +11,15 @@
 #include "ledger/chart.h"
 #include "ledger/declar.h"
 #include "ledger/freshadministration.h"
+#include "ledger/printrekeningen.h"
 #include "platform/numberformat.h"
+#include "platform/settingsfiles.h"
+#include "report/reportpainter.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <cmath>
 #include <functional>
@@ -34,7 +43,8 @@ const QString kUsage = QStringLiteral(
     "  kiwo check MAP            controleer of het grootboek in balans is\n"
     "  kiwo accounts MAP         rekeningen met hun saldo\n"
     "  kiwo journal MAP          het journaal als CSV\n"
-    "  kiwo demo MAP [--members N] [--bookings N]\n");
+    "  kiwo demo MAP [--members N] [--bookings N]\n"
+    "  kiwo print MAP winstverlies|balans|rekeningen --pdf BESTAND [--year JJJJ]\n");
 
 // Splits the arguments after the command into positional ones and --options with a value.
 struct Arguments {
@@ -258,6 +268,93 @@ int demo(const Arguments& arguments, QTextStream& out) {
     return 0;
 }
 
+// What the main screen would hold for this administration when printing: its settings files
+// (created with the main screen's defaults when missing) and the print year.
+AppState printState(const QString& directory, const QString& year) {
+    using settingsfiles::Creator;
+    AppState state;
+    state.dataDirectory = directory;
+    state.programPath = QCoreApplication::applicationFilePath();
+    state.associationName = settingsfiles::loadAssociationName(directory);
+    const SettingsRecord settings = settingsfiles::loadSettings(directory, Creator::MainScreen);
+    state.printLogo = settings.printLogo;
+    state.printLogoLeft = settings.printLogoLeft;
+    state.printLogoRight = settings.printLogoRight;
+    state.logoPath = settingsfiles::loadLogoPath(directory, Creator::MainScreen, state.programPath);
+    const QSize picture = QImageReader(state.logoPath).size();
+    state.fittedLogoSize = picture.isValid() ? fitLogo(picture) : QSize();
+    const ConfigRecord config = settingsfiles::loadConfig(directory, Creator::MainScreen);
+    state.numberFormat = NumberFormat::withDecimalComma(config.decimalComma);
+    state.firstMonth = config.firstMonth;
+    state.printYear = year;
+    return state;
+}
+
+using ReportMaker = std::function<std::vector<report::Page>(TDataModule1&, const AppState&)>;
+
+const std::map<QString, ReportMaker>& printableReports() {
+    static const std::map<QString, ReportMaker> reports = {
+        {QStringLiteral("winstverlies"),
+         [](TDataModule1& data, const AppState& state) {
+             TQuickReport05 report(data, state);
+             report.toonsaldo();
+             return report.pages();
+         }},
+        {QStringLiteral("balans"),
+         [](TDataModule1& data, const AppState& state) {
+             TQuickReport12 report(data, state);
+             report.Toonsaldo();
+             return report.pages();
+         }},
+        {QStringLiteral("rekeningen"),
+         [](TDataModule1& data, const AppState& state) {
+             return TQuickReport02(data, state).pages();
+         }},
+    };
+    return reports;
+}
+
+int print(const Arguments& arguments, QTextStream& out) {
+    requireCount(arguments, 2);
+    const QString directory = arguments.positional[0];
+    const QString name = arguments.positional[1];
+    if (!printableReports().count(name)) {
+        throw UsageError{QStringLiteral("Onbekend rapport '%1'; kies winstverlies, balans of "
+                                        "rekeningen.")
+                             .arg(name)};
+    }
+    if (!arguments.options.count(QStringLiteral("--pdf"))) {
+        throw UsageError{QStringLiteral("Geef met --pdf BESTAND aan waar de PDF moet komen.")};
+    }
+    const QString pdf = arguments.options.at(QStringLiteral("--pdf"));
+    QString year = QString::number(QDate::currentDate().year());
+    if (arguments.options.count(QStringLiteral("--year"))) {
+        year = arguments.options.at(QStringLiteral("--year"));
+        static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+        if (!fourDigits.match(year).hasMatch()) {
+            throw UsageError{QStringLiteral("'%1' is geen jaar (JJJJ).").arg(year)};
+        }
+    }
+    requireAdministration(directory);
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        throw DataError(QStringLiteral("Afdrukken kan alleen met een grafische toepassing."));
+    }
+
+    const AppState state = printState(directory, year);
+    TDataModule1 data;
+    data.setDataDirectory(directory);
+    data.openTables();
+    const std::vector<report::Page> pages = printableReports().at(name)(data, state);
+    if (!report::writePdf(pages, pdf, name)) {
+        throw DataError(QStringLiteral("Het bestand %1 kan niet worden geschreven.").arg(pdf));
+    }
+    out << QStringLiteral("Rapport %1 geschreven naar %2 (%3 %4)\n")
+               .arg(name, pdf)
+               .arg(pages.size())
+               .arg(pages.size() == 1 ? QStringLiteral("blad") : QStringLiteral("bladen"));
+    return 0;
+}
+
 using Handler = std::function<int(const Arguments&, QTextStream&)>;
 
 struct Command {
@@ -278,6 +375,7 @@ const std::map<QString, Command>& table() {
         {QStringLiteral("journal"), {journal, {}, {}}},
         {QStringLiteral("demo"),
          {demo, {QStringLiteral("--members"), QStringLiteral("--bookings")}, {}}},
+        {QStringLiteral("print"), {print, {QStringLiteral("--pdf"), QStringLiteral("--year")}, {}}},
     };
     return commands;
 }
@@ -287,6 +385,10 @@ const std::map<QString, Command>& table() {
 bool isCommand(const QString& word) {
     return table().count(word) > 0 || word == QLatin1String("--help") ||
            word == QLatin1String("help");
+}
+
+bool drawsText(const QString& word) {
+    return word == QLatin1String("print");
 }
 
 int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {

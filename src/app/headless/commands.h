@@ -8,6 +8,8 @@
 namespace commands {
 
 bool isCommand(const QString& word);
+// True for a command that lays out text: it needs a QGuiApplication (fonts), not a display.
+bool drawsText(const QString& word);
 int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 } // namespace commands

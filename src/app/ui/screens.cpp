@@ -1,6 +1,8 @@
 #include "screens.h"
 
 #include "app/shell/appstate.h"
+#include "budget/balans.h"
+#include "budget/printbalans.h"
 #include "data/databases.h"
 #include "entry/Tebetalen.h"
 #include "entry/Teontvangen.h"
@@ -8,12 +10,21 @@
 #include "entry/entryscreen.h"
 #include "entry/inkoopinvest.h"
 #include "entry/kruisposten.h"
+#include "ledger/invoeromschr.h"
 #include "ledger/invoerstartbalans.h"
+#include "ledger/printrekeningen.h"
+#include "report/reportpreview.h"
 
 #include <QPushButton>
 
 // The screens and reports, owned for the whole run.
 struct Screens::Parts {
+    std::unique_ptr<TQuickReport05> profitAndLoss;
+    std::unique_ptr<TQuickReport12> balanceSheet;
+    std::unique_ptr<TQuickReport02> accountList;
+    std::unique_ptr<ReportPreviewer> profitAndLossPreview;
+    std::unique_ptr<ReportPreviewer> balanceSheetPreview;
+    std::unique_ptr<TForm4> rekeningen;
     std::unique_ptr<TForm9> kruisposten;
     std::unique_ptr<TForm34> inkoopInvesteringen;
     std::unique_ptr<TForm33> afschrijvingen;
@@ -29,6 +40,7 @@ Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
     , mainScreen_(mainScreen)
     , parts_(std::make_unique<Parts>()) {
     Q_UNUSED(created);
+    addStatementsAndAccounts(created);
     const auto openItemScreen = [&](OpenItemScreen& screen, TForm1::Function function) {
         if (created) {
             created();
@@ -65,6 +77,36 @@ Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
 }
 
 Screens::~Screens() = default;
+
+void Screens::addStatementsAndAccounts(const std::function<void()>& created) {
+    const auto step = [&created] {
+        if (created) {
+            created();
+        }
+    };
+    parts_->profitAndLoss = std::make_unique<TQuickReport05>(data_, state_);
+    parts_->profitAndLossPreview = std::make_unique<ReportPreviewer>(
+        QStringLiteral("Winst & Verlies"), QStringLiteral("winstverlies.pdf"), [this] {
+            parts_->profitAndLoss->toonsaldo();
+            return parts_->profitAndLoss->pages();
+        });
+    mainScreen_.setAction(TForm1::Function::WinstVerlies,
+                          [this] { parts_->profitAndLossPreview->open(&mainScreen_); });
+    step();
+    parts_->balanceSheet = std::make_unique<TQuickReport12>(data_, state_);
+    parts_->balanceSheetPreview = std::make_unique<ReportPreviewer>(
+        QStringLiteral("Balans"), QStringLiteral("balans.pdf"), [this] {
+            parts_->balanceSheet->Toonsaldo();
+            return parts_->balanceSheet->pages();
+        });
+    mainScreen_.setAction(TForm1::Function::Balans,
+                          [this] { parts_->balanceSheetPreview->open(&mainScreen_); });
+    step();
+    parts_->accountList = std::make_unique<TQuickReport02>(data_, state_);
+    parts_->rekeningen = std::make_unique<TForm4>(data_, state_, *parts_->accountList);
+    openFromMainScreen(TForm1::Function::Rekeningen, parts_->rekeningen.get());
+    step();
+}
 
 void Screens::openFromMainScreen(TForm1::Function function, QWidget* screen) {
     mainScreen_.setAction(function, [this, screen] { mainScreen_.openScreen(screen); });

@@ -24,6 +24,9 @@ public:
 private:
     struct Parts;
 
+    // The profit-and-loss statement, the balance sheet and the account descriptions with their
+    // print.
+    void addStatementsAndAccounts(const std::function<void()>& created);
     // Makes the main screen's button open the screen in its place.
     void openFromMainScreen(TForm1::Function function, QWidget* screen);
     // A button under "Snelkoppelingen naar:" that opens the screen of a main-screen button in
