@@ -8,6 +8,8 @@
 #include "entry/Teontvangen.h"
 #include "entry/afschrijvingen.h"
 #include "entry/entryscreen.h"
+#include "entry/invoeroverin.h"
+#include "entry/invoeruitgaven.h"
 #include "entry/inkoopinvest.h"
 #include "entry/kruisposten.h"
 #include "ledger/invoeromschr.h"
@@ -19,6 +21,8 @@
 
 // The screens and reports, owned for the whole run.
 struct Screens::Parts {
+    std::unique_ptr<TForm8> inkomsten;
+    std::unique_ptr<TForm15> uitgaven;
     std::unique_ptr<TQuickReport05> profitAndLoss;
     std::unique_ptr<TQuickReport12> balanceSheet;
     std::unique_ptr<TQuickReport02> accountList;
@@ -74,6 +78,29 @@ Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
     openedBy(TForm1::Function::Afschrijvingen, *parts_->afschrijvingen);
     parts_->startBalans = std::make_unique<TForm5>(data_, state_);
     openedBy(TForm1::Function::StartBalans, *parts_->startBalans);
+    using Function = TForm1::Function;
+    const auto incomeExpense = [&](IncomeExpenseScreen& screen, Function function,
+                                   const std::vector<std::pair<QString, Function>>& shortcuts) {
+        if (created) {
+            created();
+        }
+        openFromMainScreen(function, &screen);
+        for (const auto& [caption, target] : shortcuts) {
+            linkShortcut(screen, caption, target);
+        }
+    };
+    parts_->inkomsten = std::make_unique<TForm8>(data_, state_);
+    incomeExpense(*parts_->inkomsten, Function::Inkomsten,
+                  {{QStringLiteral("Te ontvangen"), Function::VerwerkenTeOntvangen},
+                   {QStringLiteral("Uitgaven"), Function::Uitgaven},
+                   {QStringLiteral("Te betalen"), Function::VerwerkenTeBetalen},
+                   {QStringLiteral("Kruisposten"), Function::Kruisposten}});
+    parts_->uitgaven = std::make_unique<TForm15>(data_, state_);
+    incomeExpense(*parts_->uitgaven, Function::Uitgaven,
+                  {{QStringLiteral("Te betalen"), Function::VerwerkenTeBetalen},
+                   {QStringLiteral("Inkomsten"), Function::Inkomsten},
+                   {QStringLiteral("Te ontvangen"), Function::VerwerkenTeOntvangen},
+                   {QStringLiteral("Kruisposten"), Function::Kruisposten}});
 }
 
 Screens::~Screens() = default;
