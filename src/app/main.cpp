@@ -1,7 +1,7 @@
 #include "app/ui/main.h"
-#include "app/ui/screens.h"
 #include "app/headless/commands.h"
 #include "app/shell/appstate.h"
+#include "app/ui/screens.h"
 #include "app/ui/startscherm.h"
 #include "data/databases.h"
 

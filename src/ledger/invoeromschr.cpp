@@ -176,10 +176,10 @@ TForm4::TForm4(TDataModule1& data, AppState& state, TQuickReport02& accountList,
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(22);
-    grid_->setColumnWidth(AccountsModel::Nummer, 70);
-    grid_->setColumnWidth(AccountsModel::Naam, 280);
-    grid_->setColumnWidth(AccountsModel::Saldo, 110);
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setColumnWidth(AccountsModel::Nummer, 64);
+    grid_->setColumnWidth(AccountsModel::Saldo, 100);
+    grid_->setColumnWidth(AccountsModel::Altijdtonen, 80);
+    grid_->horizontalHeader()->setSectionResizeMode(AccountsModel::Naam, QHeaderView::Stretch);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { currentRowChanged(current); });
 
@@ -242,7 +242,6 @@ QWidget* TForm4::buildNavigator() {
 
 QWidget* TForm4::buildSidePanel() {
     auto* panel = new QWidget(this);
-    panel->setFixedWidth(330);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
 

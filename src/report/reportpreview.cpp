@@ -5,12 +5,14 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -22,7 +24,8 @@ ReportPreview::ReportPreview(std::vector<report::Page> pages, const QString& tit
     , fileName_(fileName)
     , printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setWindowTitle(QStringLiteral("Afdrukvoorbeeld - ") + title);
-    resize(820, 940);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    resize(std::min(1000, screen.width() * 9 / 10), std::min(1000, screen.height() * 9 / 10));
     printer_->setFullPage(true);
     printer_->setDocName(title);
     if (!pages_.empty()) {
@@ -53,6 +56,7 @@ QToolBar* ReportPreview::buildToolBar() {
     };
     add(QStringLiteral("Afdrukken..."), "Afdrukken", [this] { print(); });
     add(QStringLiteral("Opslaan als PDF..."), "OpslaanPdf", [this] { askAndSaveAsPdf(); });
+    add(QStringLiteral("Sluiten"), "Sluiten", [this] { close(); });
     bar->addSeparator();
     add(QStringLiteral("Vorig blad"), "VorigBlad", [this] { showPage(currentPage() - 1); });
     pageLabel_ = new QLabel(bar);
@@ -65,8 +69,6 @@ QToolBar* ReportPreview::buildToolBar() {
     add(QStringLiteral("Uitzoomen"), "Uitzoomen", [this] { view_->zoomOut(); });
     add(QStringLiteral("Hele blad"), "HeleBlad", [this] { view_->fitInView(); });
     add(QStringLiteral("Bladbreedte"), "Bladbreedte", [this] { view_->fitToWidth(); });
-    bar->addSeparator();
-    add(QStringLiteral("Sluiten"), "Sluiten", [this] { close(); });
     return bar;
 }
 
@@ -95,10 +97,19 @@ void ReportPreview::print() {
         return;
     }
     printer_->setFullPage(true);
+    if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty()) {
+        // No printer was chosen, only PDF output without a file: ask where it goes.
+        askAndSaveAsPdf();
+        return;
+    }
     QPainter painter;
     if (!painter.begin(printer_.get())) {
-        QMessageBox::warning(this, QStringLiteral("Afdrukken"),
-                             QStringLiteral("De printer kan niet worden gebruikt."));
+        const QString target = printer_->outputFormat() == QPrinter::PdfFormat
+                                   ? QDir::toNativeSeparators(printer_->outputFileName())
+                                   : printer_->printerName();
+        QMessageBox::warning(
+            this, QStringLiteral("Afdrukken"),
+            QStringLiteral("Het rapport kan niet worden afgedrukt naar %1.").arg(target));
         return;
     }
     report::paintPages(painter, *printer_, pages_);

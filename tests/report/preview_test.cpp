@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -194,6 +195,30 @@ private slots:
         });
         preview.findChild<QAction*>("OpslaanPdf")->trigger();
         QFile pdf(file + ".pdf");
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
+    void printingGoesThroughThePrintDialog() {
+        ReportPreview preview(threePages(), "Proef", "proef.pdf");
+        preview.show();
+        QTemporaryDir out;
+        const QString file = out.filePath("afgedrukt.pdf");
+        bool printToFile = false;
+        whenDialogOpens([&](QWidget* dialog) {
+            QVERIFY(qobject_cast<QPrintDialog*>(dialog));
+            // Without printers the dialog prints to a file, whose name the user types.
+            if (auto* name = dialog->findChild<QLineEdit*>("filename")) {
+                printToFile = true;
+                name->setText(file);
+            }
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        preview.findChild<QAction*>("Afdrukken")->trigger();
+        if (!printToFile) {
+            QSKIP("This machine has a printer; nothing to read back.");
+        }
+        QFile pdf(file);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
     }

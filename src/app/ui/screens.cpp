@@ -8,9 +8,9 @@
 #include "entry/Teontvangen.h"
 #include "entry/afschrijvingen.h"
 #include "entry/entryscreen.h"
+#include "entry/inkoopinvest.h"
 #include "entry/invoeroverin.h"
 #include "entry/invoeruitgaven.h"
-#include "entry/inkoopinvest.h"
 #include "entry/kruisposten.h"
 #include "ledger/invoeromschr.h"
 #include "ledger/invoerstartbalans.h"
@@ -21,8 +21,6 @@
 
 // The screens and reports, owned for the whole run.
 struct Screens::Parts {
-    std::unique_ptr<TForm8> inkomsten;
-    std::unique_ptr<TForm15> uitgaven;
     std::unique_ptr<TQuickReport05> profitAndLoss;
     std::unique_ptr<TQuickReport12> balanceSheet;
     std::unique_ptr<TQuickReport02> accountList;
@@ -35,6 +33,8 @@ struct Screens::Parts {
     std::unique_ptr<TForm5> startBalans;
     std::unique_ptr<TForm11> teOntvangen;
     std::unique_ptr<TForm10> teBetalen;
+    std::unique_ptr<TForm8> inkomsten;
+    std::unique_ptr<TForm15> uitgaven;
 };
 
 Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
@@ -139,8 +139,7 @@ void Screens::openFromMainScreen(TForm1::Function function, QWidget* screen) {
     mainScreen_.setAction(function, [this, screen] { mainScreen_.openScreen(screen); });
 }
 
-void Screens::linkShortcut(EntryScreen& screen, const QString& caption,
-                           TForm1::Function target) {
+void Screens::linkShortcut(EntryScreen& screen, const QString& caption, TForm1::Function target) {
     screen.addShortcut(caption, [this, &screen, target] {
         QPushButton* button = mainScreen_.button(target);
         if (button->isEnabled()) {
