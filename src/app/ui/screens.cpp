@@ -42,75 +42,72 @@ Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
     : data_(data)
     , state_(state)
     , mainScreen_(mainScreen)
+    , created_(created)
     , parts_(std::make_unique<Parts>()) {
-    Q_UNUSED(created);
-    addStatementsAndAccounts(created);
-    const auto openItemScreen = [&](OpenItemScreen& screen, TForm1::Function function) {
-        if (created) {
-            created();
-        }
-        openFromMainScreen(function, &screen);
+    addStatementsAndAccounts();
+    addBookingScreens();
+}
+
+void Screens::addBookingScreens() {
+    using F = TForm1::Function;
+    const auto openItemShortcuts = [](const OpenItemScreen& screen) {
+        std::vector<Shortcut> shortcuts;
         for (const OpenItemScreenConfig::Shortcut& shortcut : screen.config().shortcuts) {
-            linkShortcut(screen, shortcut.caption, shortcut.target);
+            shortcuts.push_back({shortcut.caption, shortcut.target});
         }
+        return shortcuts;
     };
     parts_->teOntvangen = std::make_unique<TForm11>(data_, state_);
-    openItemScreen(*parts_->teOntvangen, TForm1::Function::VerwerkenTeOntvangen);
+    addEntryScreen(*parts_->teOntvangen, F::VerwerkenTeOntvangen,
+                   openItemShortcuts(*parts_->teOntvangen));
     parts_->teBetalen = std::make_unique<TForm10>(data_, state_);
-    openItemScreen(*parts_->teBetalen, TForm1::Function::VerwerkenTeBetalen);
-    const auto openedBy = [&](TForm1::Function function, QWidget& screen) {
-        if (created) {
-            created();
-        }
-        openFromMainScreen(function, &screen);
-    };
+    addEntryScreen(*parts_->teBetalen, F::VerwerkenTeBetalen,
+                   openItemShortcuts(*parts_->teBetalen));
     parts_->kruisposten = std::make_unique<TForm9>(data_, state_);
-    openedBy(TForm1::Function::Kruisposten, *parts_->kruisposten);
-    linkShortcut(*parts_->kruisposten, QStringLiteral("Inkomsten"), TForm1::Function::Inkomsten);
-    linkShortcut(*parts_->kruisposten, QStringLiteral("Uitgaven"), TForm1::Function::Uitgaven);
-    linkShortcut(*parts_->kruisposten, QStringLiteral("Te ontvangen"),
-                 TForm1::Function::VerwerkenTeOntvangen);
-    linkShortcut(*parts_->kruisposten, QStringLiteral("Te betalen"),
-                 TForm1::Function::VerwerkenTeBetalen);
+    addEntryScreen(*parts_->kruisposten, F::Kruisposten,
+                   {{QStringLiteral("Inkomsten"), F::Inkomsten},
+                    {QStringLiteral("Uitgaven"), F::Uitgaven},
+                    {QStringLiteral("Te ontvangen"), F::VerwerkenTeOntvangen},
+                    {QStringLiteral("Te betalen"), F::VerwerkenTeBetalen}});
     parts_->inkoopInvesteringen = std::make_unique<TForm34>(data_, state_);
-    openedBy(TForm1::Function::InkoopInvesteringen, *parts_->inkoopInvesteringen);
+    addEntryScreen(*parts_->inkoopInvesteringen, F::InkoopInvesteringen, {});
     parts_->afschrijvingen = std::make_unique<TForm33>(data_, state_);
-    openedBy(TForm1::Function::Afschrijvingen, *parts_->afschrijvingen);
+    addEntryScreen(*parts_->afschrijvingen, F::Afschrijvingen, {});
     parts_->startBalans = std::make_unique<TForm5>(data_, state_);
-    openedBy(TForm1::Function::StartBalans, *parts_->startBalans);
-    using Function = TForm1::Function;
-    const auto incomeExpense = [&](IncomeExpenseScreen& screen, Function function,
-                                   const std::vector<std::pair<QString, Function>>& shortcuts) {
-        if (created) {
-            created();
-        }
-        openFromMainScreen(function, &screen);
-        for (const auto& [caption, target] : shortcuts) {
-            linkShortcut(screen, caption, target);
-        }
-    };
+    openFromMainScreen(F::StartBalans, parts_->startBalans.get());
+    stepGauge();
     parts_->inkomsten = std::make_unique<TForm8>(data_, state_);
-    incomeExpense(*parts_->inkomsten, Function::Inkomsten,
-                  {{QStringLiteral("Te ontvangen"), Function::VerwerkenTeOntvangen},
-                   {QStringLiteral("Uitgaven"), Function::Uitgaven},
-                   {QStringLiteral("Te betalen"), Function::VerwerkenTeBetalen},
-                   {QStringLiteral("Kruisposten"), Function::Kruisposten}});
+    addEntryScreen(*parts_->inkomsten, F::Inkomsten,
+                   {{QStringLiteral("Te ontvangen"), F::VerwerkenTeOntvangen},
+                    {QStringLiteral("Uitgaven"), F::Uitgaven},
+                    {QStringLiteral("Te betalen"), F::VerwerkenTeBetalen},
+                    {QStringLiteral("Kruisposten"), F::Kruisposten}});
     parts_->uitgaven = std::make_unique<TForm15>(data_, state_);
-    incomeExpense(*parts_->uitgaven, Function::Uitgaven,
-                  {{QStringLiteral("Te betalen"), Function::VerwerkenTeBetalen},
-                   {QStringLiteral("Inkomsten"), Function::Inkomsten},
-                   {QStringLiteral("Te ontvangen"), Function::VerwerkenTeOntvangen},
-                   {QStringLiteral("Kruisposten"), Function::Kruisposten}});
+    addEntryScreen(*parts_->uitgaven, F::Uitgaven,
+                   {{QStringLiteral("Te betalen"), F::VerwerkenTeBetalen},
+                    {QStringLiteral("Inkomsten"), F::Inkomsten},
+                    {QStringLiteral("Te ontvangen"), F::VerwerkenTeOntvangen},
+                    {QStringLiteral("Kruisposten"), F::Kruisposten}});
+}
+
+void Screens::addEntryScreen(EntryScreen& screen, TForm1::Function function,
+                             const std::vector<Shortcut>& shortcuts) {
+    openFromMainScreen(function, &screen);
+    for (const Shortcut& shortcut : shortcuts) {
+        linkShortcut(screen, shortcut.caption, shortcut.target);
+    }
+    stepGauge();
+}
+
+void Screens::stepGauge() const {
+    if (created_) {
+        created_();
+    }
 }
 
 Screens::~Screens() = default;
 
-void Screens::addStatementsAndAccounts(const std::function<void()>& created) {
-    const auto step = [&created] {
-        if (created) {
-            created();
-        }
-    };
+void Screens::addStatementsAndAccounts() {
     parts_->profitAndLoss = std::make_unique<TQuickReport05>(data_, state_);
     parts_->profitAndLossPreview = std::make_unique<ReportPreviewer>(
         QStringLiteral("Winst & Verlies"), QStringLiteral("winstverlies.pdf"), [this] {
@@ -119,7 +116,7 @@ void Screens::addStatementsAndAccounts(const std::function<void()>& created) {
         });
     mainScreen_.setAction(TForm1::Function::WinstVerlies,
                           [this] { parts_->profitAndLossPreview->open(&mainScreen_); });
-    step();
+    stepGauge();
     parts_->balanceSheet = std::make_unique<TQuickReport12>(data_, state_);
     parts_->balanceSheetPreview = std::make_unique<ReportPreviewer>(
         QStringLiteral("Balans"), QStringLiteral("balans.pdf"), [this] {
@@ -128,11 +125,11 @@ void Screens::addStatementsAndAccounts(const std::function<void()>& created) {
         });
     mainScreen_.setAction(TForm1::Function::Balans,
                           [this] { parts_->balanceSheetPreview->open(&mainScreen_); });
-    step();
+    stepGauge();
     parts_->accountList = std::make_unique<TQuickReport02>(data_, state_);
     parts_->rekeningen = std::make_unique<TForm4>(data_, state_, *parts_->accountList);
     openFromMainScreen(TForm1::Function::Rekeningen, parts_->rekeningen.get());
-    step();
+    stepGauge();
 }
 
 void Screens::openFromMainScreen(TForm1::Function function, QWidget* screen) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class EntryScreen;
 class TDataModule1;
@@ -23,10 +24,22 @@ public:
 
 private:
     struct Parts;
+    struct Shortcut {
+        QString caption;
+        TForm1::Function target;
+    };
 
     // The profit-and-loss statement, the balance sheet and the account descriptions with their
     // print.
-    void addStatementsAndAccounts(const std::function<void()>& created);
+    void addStatementsAndAccounts();
+    // The screens that book: income, expenses, open items, cross postings, investments,
+    // depreciation and the opening balance.
+    void addBookingScreens();
+    // Opens the screen from its main-screen button and gives it its shortcut buttons.
+    void addEntryScreen(EntryScreen& screen, TForm1::Function function,
+                        const std::vector<Shortcut>& shortcuts);
+    // Moves the start-up gauge on by one creation.
+    void stepGauge() const;
     // Makes the main screen's button open the screen in its place.
     void openFromMainScreen(TForm1::Function function, QWidget* screen);
     // A button under "Snelkoppelingen naar:" that opens the screen of a main-screen button in
@@ -36,5 +49,6 @@ private:
     TDataModule1& data_;
     AppState& state_;
     TForm1& mainScreen_;
+    std::function<void()> created_;
     std::unique_ptr<Parts> parts_;
 };
