@@ -1,6 +1,8 @@
 #include "amountedit.h"
 
 #include <QRegularExpression>
+#include <QTimer>
+#include <QToolTip>
 #include <QValidator>
 #include <cmath>
 
@@ -130,6 +132,13 @@ void AmountEdit::focusInEvent(QFocusEvent* event) {
 void AmountEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     showFormatted();
+    if (!value()) {
+        // Leaving a refused amount behind: say so where the user looks, not only on hover. The
+        // tip waits for the focus change to finish, which would hide it at once.
+        QTimer::singleShot(0, this, [this] {
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
+        });
+    }
 }
 
 void AmountEdit::showFormatted() {
@@ -142,5 +151,6 @@ void AmountEdit::updateValidity() {
     const bool valid = value().has_value();
     setStyleSheet(valid ? QString() : QStringLiteral("QLineEdit { background: #ffd6d6; }"));
     setToolTip(valid ? QStringLiteral("Bedrag, bijvoorbeeld %1").arg(format_.amount(1234.5))
-                     : QStringLiteral("Dit is geen geldig bedrag"));
+                     : QStringLiteral("Dit is geen geldig bedrag; schrijf het als %1")
+                           .arg(format_.amount(1234.5)));
 }

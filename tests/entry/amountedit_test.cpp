@@ -1,6 +1,7 @@
 #include "support/qtestmain.h"
 #include "widgets/amountedit.h"
 
+#include <QToolTip>
 #include <QtTest>
 
 // The amount field as a user types into it.
@@ -61,6 +62,21 @@ private slots:
         QCOMPARE(*field->value(), 1234.5);
         field->setValue(100.004);
         QCOMPARE(*field->value(), 100.004); // the typed precision is kept
+    }
+
+    void leavingARefusedAmountSaysHowToWriteIt() {
+        QWidget window;
+        auto* field = new AmountEdit(&window);
+        auto* other = new QLineEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        field->setFocus();
+        QTest::keyClicks(field, "12,50"); // a decimal comma while the point is in force
+        other->setFocus();
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString("Dit is geen geldig bedrag; schrijf het als 1,234.50"));
+        QCOMPARE(field->text(), QString("12,50")); // left as typed for the user to mend
+        QVERIFY(!field->value());
     }
 };
 

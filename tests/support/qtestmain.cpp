@@ -22,9 +22,14 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+    // KIWO_TEST_CLASS=Name runs the one test class only.
+    const QByteArray onlyClass = qgetenv("KIWO_TEST_CLASS");
     int failures = 0;
     for (const qtestmain::Factory& factory : qtestmain::registry()) {
         std::unique_ptr<QObject> test = factory();
+        if (!onlyClass.isEmpty() && onlyClass != test->metaObject()->className()) {
+            continue;
+        }
         failures += QTest::qExec(test.get(), argc, argv);
     }
     return failures;
