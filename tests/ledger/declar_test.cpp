@@ -163,6 +163,10 @@ struct SettleCase {
     double rest;
 };
 
+void PrintTo(const SettleCase& c, std::ostream* out) {
+    *out << "paid " << c.paid;
+}
+
 class SettleOpenItem : public Ledger, public ::testing::WithParamInterface<SettleCase> {};
 
 TEST_P(SettleOpenItem, PaysInFullWithinACentOrLeavesTheRestOpen) {
@@ -201,6 +205,10 @@ struct CheckCase {
     double offBy;
     bool balanced;
 };
+
+void PrintTo(const CheckCase& c, std::ostream* out) {
+    *out << "off by " << c.offBy;
+}
 
 class BalanceCheck : public Ledger, public ::testing::WithParamInterface<CheckCase> {};
 

@@ -19,6 +19,10 @@ struct CrashPoint {
     const char* name;
 };
 
+void PrintTo(const CrashPoint& point, std::ostream* out) {
+    *out << point.name;
+}
+
 // Runs a booking of 25.00 from 701 to 101 with a receivable in a child process that kills
 // itself at the given point of the commit.
 void bookAndDieAt(const QString& directory, CrashPoint point) {
