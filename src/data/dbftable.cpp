@@ -1025,6 +1025,16 @@ void DbfTable::syncToDisk() {
     memo_.sync();
 }
 
+void DbfTable::syncFileSystem() {
+    requireActive();
+    posixfile::syncFileSystem(fd_, path_);
+}
+
+quint64 DbfTable::device() const {
+    requireActive();
+    return posixfile::deviceOf(fd_, path_);
+}
+
 // --- filter and lookups ----------------------------------------------------------------------
 
 void DbfTable::setFilter(Filter filter) {

@@ -160,6 +160,10 @@ public:
     // Writes one record image to the file, appending it when it lies just past the end.
     void writeRecordImage(uint32_t record, const char* image);
     void syncToDisk();
+    // Syncs every file of the file system the table lives on, this table and its memo included.
+    void syncFileSystem();
+    // The device that holds the table file; tables on one device sync together.
+    quint64 device() const;
     // Rereads the file, dropping what is in memory (after a failed atomic write).
     void reload();
 

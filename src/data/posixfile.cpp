@@ -100,6 +100,20 @@ void syncData(int fd, const QString& path) {
     }
 }
 
+void syncFileSystem(int fd, const QString& path) {
+    if (::syncfs(fd) != 0) {
+        throw failure(QStringLiteral("Wegschrijven naar schijf van"), path);
+    }
+}
+
+quint64 deviceOf(int fd, const QString& path) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        throw failure(QStringLiteral("Opvragen van"), path);
+    }
+    return status.st_dev;
+}
+
 void truncateFile(int fd, qint64 length, const QString& path) {
     if (::ftruncate(fd, length) != 0) {
         throw failure(QStringLiteral("Inkorten van"), path);
