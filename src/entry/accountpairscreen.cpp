@@ -50,7 +50,7 @@ void AccountPairScreen::refreshBalances() {
 
 void AccountPairScreen::bookChosenPair(declar::OpenItemAction action) {
     declar::bookWithOpenItem(data(), *from_->selectedAccount(), *to_->selectedAccount(),
-                             descriptionField()->text(), dateField()->date(), amount(), action);
-    declar::computeGroupTotals(data(), totals_);
+                             descriptionField()->text(), dateField()->date(), amount(), action,
+                             totals_);
     amountField()->clearAmount();
 }

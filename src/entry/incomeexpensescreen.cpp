@@ -1,7 +1,6 @@
 #include "incomeexpensescreen.h"
 
 #include "app/shell/appstate.h"
-#include "data/atomicwrite.h"
 #include "entry/accountchoice.h"
 #include "entry/incomeexpenselist.h"
 #include "ledger/chart.h"
@@ -67,14 +66,9 @@ void IncomeExpenseScreen::bookChoice(int listAccount, int financialAccount) {
     const declar::OpenItemAction action = financialAccount == setup_.openItemAccount
                                               ? setup_.openItemAction
                                               : declar::OpenItemAction::None;
-    // The group totals join the booking's write, so a failure leaves the ledger untouched
-    // instead of reporting an error over a booking that was made.
-    AtomicWrite write(declar::ledgerTables(data()));
     declar::bookWithOpenItem(data(), fromList ? listAccount : financialAccount,
                              fromList ? financialAccount : listAccount, descriptionField()->text(),
-                             dateField()->date(), amount(), action);
-    declar::computeGroupTotals(data(), setup_.recomputedGroups);
-    write.commit();
+                             dateField()->date(), amount(), action, setup_.recomputedGroups);
 }
 
 void IncomeExpenseScreen::clearForNextBooking() {

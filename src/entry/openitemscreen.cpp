@@ -158,8 +158,7 @@ void OpenItemScreen::book() {
     const int from = moneyComesIn ? config_.openItemAccount : *account;
     const int to = moneyComesIn ? *account : config_.openItemAccount;
     declar::bookWithOpenItem(data(), from, to, descriptionField()->text(), dateField()->date(),
-                             amount(), config_.settle);
-    declar::computeGroupTotals(data(), {100, 110});
+                             amount(), config_.settle, {100, 110});
     showTableState();
     amountField()->clearAmount();
     descriptionField()->clear();

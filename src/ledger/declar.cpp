@@ -85,8 +85,8 @@ void book(TDataModule1& data, int fromAccount, int toAccount, const QString& des
 }
 
 void bookWithOpenItem(TDataModule1& data, int fromAccount, int toAccount,
-                      const QString& description, QDate date, double amount,
-                      OpenItemAction action) {
+                      const QString& description, QDate date, double amount, OpenItemAction action,
+                      const std::vector<int>& groupTotals) {
     AtomicWrite write(ledgerTables(data));
     book(data, fromAccount, toAccount, description, date, amount);
     switch (action) {
@@ -105,6 +105,7 @@ void bookWithOpenItem(TDataModule1& data, int fromAccount, int toAccount,
         settlePayable(data, amount);
         break;
     }
+    computeGroupTotals(data, groupTotals);
     write.commit();
 }
 

@@ -31,10 +31,11 @@ enum class OpenItemAction {
     SettlePayable
 };
 
-// A booking with its open-item step, written together or not at all: the calling order of
-// every booking screen.
+// A booking with its open-item step and the group totals the screen recomputes afterwards,
+// written together or not at all: the calling order of every booking screen.
 void bookWithOpenItem(TDataModule1& data, int fromAccount, int toAccount,
-                      const QString& description, QDate date, double amount, OpenItemAction action);
+                      const QString& description, QDate date, double amount, OpenItemAction action,
+                      const std::vector<int>& groupTotals = {});
 
 // Sets the total account to the sum of its members (numbers of 0 or less are skipped) and
 // leaves the accounts table on its first row.

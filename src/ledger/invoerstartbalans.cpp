@@ -109,8 +109,7 @@ bool OpeningBalancePanel::bookingAllowed() const {
 void OpeningBalancePanel::book(TDataModule1& data) {
     const OpeningEntry entry = openingEntryFor(*accounts_->selectedAccount());
     declar::bookWithOpenItem(data, entry.from, entry.to, fields_.description->text(),
-                             fields_.date->date(), *fields_.amount->value(), entry.action);
-    declar::computeGroupTotals(data, totals_);
+                             fields_.date->date(), *fields_.amount->value(), entry.action, totals_);
     fields_.amount->clearAmount();
 }
 

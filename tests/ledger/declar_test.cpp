@@ -197,6 +197,22 @@ INSTANTIATE_TEST_SUITE_P(Amounts, SettleOpenItem,
                                            SettleCase{120.00, false, -20.00},
                                            SettleCase{100.01, false, -0.01}));
 
+TEST_F(Ledger, BookingWhoseGroupTotalFailsLeavesEverythingAsItWas) {
+    declar::appendReceivable(data, "Zaalhuur maart", QDate(2026, 3, 1), 100.00);
+    ASSERT_TRUE(data.rekeningtabel.findKey(110));
+    data.rekeningtabel.deleteRecord();
+    EXPECT_THROW(declar::bookWithOpenItem(data, 211, 111, "Zaalhuur maart", QDate(2026, 3, 5),
+                                          100.00, declar::OpenItemAction::SettleReceivable,
+                                          {100, 110}),
+                 DataError);
+    EXPECT_EQ(data.journaaltabel.recordCount(), 0);
+    EXPECT_EQ(balance(111), 0.0);
+    EXPECT_EQ(balance(211), 0.0);
+    ASSERT_EQ(data.ontvangentabel.recordCount(), 1); // the item is still open, to settle again
+    data.ontvangentabel.first();
+    EXPECT_EQ(data.ontvangentabel.asFloat("Bedrag"), 100.00);
+}
+
 TEST_F(Ledger, SettlingWithoutAnOpenItemIsRefused) {
     EXPECT_THROW(declar::settlePayable(data, 10), DataError);
 }
