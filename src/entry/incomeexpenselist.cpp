@@ -103,7 +103,7 @@ void GroupedAccountList::addAccountEntry(int account, int place) {
     table_->insertRow(row);
     auto* item = new QTableWidgetItem(QStringLiteral("Nummer %1").arg(place + 1));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setData(kMarkRole, false);
+    item->setData(kMarkRole, row == 0); // the first account carries the mark until a click
     table_->setItem(row, 0, item);
     BalanceLabel* figure = figureLabel(table_);
     table_->setCellWidget(row, 1, figure);

@@ -173,10 +173,15 @@ private slots:
     void closingAFunctionScreenBringsTheMainScreenBackRefreshed() {
         auto screen = makeScreen();
         screen->show();
+        screen->move(140, 90); // the user moved the main screen
         QWidget function;
+        function.resize(300, 200);
         screen->openScreen(&function);
         QVERIFY(!screen->isVisible());
         QVERIFY(function.isVisible());
+        // It opens in the main screen's place (give or take a window frame).
+        QVERIFY((function.geometry().center() - screen->geometry().center()).manhattanLength() <
+                10);
         declar::book(*data_, 701, 101, "Contributie", QDate(2026, 2, 1), 10);
         function.close();
         QVERIFY(screen->isVisible());

@@ -169,6 +169,7 @@ private slots:
         }
         QCOMPARE(accounts, 33);
         QVERIFY(!list->selectedAccount()); // nothing is chosen until the user clicks
+        QVERIFY(list->isMarked(0));        // though the first account carries the mark
         const std::vector<int>& financial = screen->financialChoice()->accounts();
         QCOMPARE(financial.size(), size_t(11));
         QCOMPARE(financial[kCash2], 112);

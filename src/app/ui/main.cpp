@@ -381,6 +381,8 @@ QPushButton* TForm1::button(Function function) const {
 void TForm1::openScreen(QWidget* screen) {
     screen->removeEventFilter(this);
     screen->installEventFilter(this);
+    // Function screens open where the main screen is, wherever the user moved it.
+    screen->move(geometry().center() - screen->rect().center());
     screen->show();
     screen->raise();
     hide();
