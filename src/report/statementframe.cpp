@@ -36,6 +36,7 @@ Band header(const ReportSettings& settings, const Titles& titles, double width) 
     band.text(QRectF(0, top, 64, 7), titles.title, title);
     TextStyle year = title;
     year.colour = QColor(Qt::black);
+    year.fit = Fit::Shrink; // the year is shown as typed, "2025/2026" included
     band.text(QRectF(66, top, 18, 7), settings.printYear, year);
     TextStyle plain;
     plain.pointSize = 12;

@@ -119,6 +119,20 @@ TEST_F(Print, TheDecimalCommaOfTheAdministrationIsUsed) {
     EXPECT_TRUE(text.contains(QStringLiteral("BALANS %1").arg(QDate::currentDate().year())));
 }
 
+TEST_F(Print, StaleGroupTotalsAreBroughtUpToDateFirst) {
+    {
+        TDataModule1 data;
+        data.setDataDirectory(admin_.path());
+        data.openTables();
+        reporttest::setBalances(data, {{100, 5000.00}, {700, -3.00}});
+    }
+    const QString file = pdf("winstverlies.pdf");
+    ASSERT_EQ(run({"print", admin_.path(), "winstverlies", "--pdf", file}).status, 0);
+    const QString text = words(pdfPages(file).join(' '));
+    EXPECT_TRUE(text.contains("Contributies en donaties 1,250.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("TOTAAL € 1,262.50 TOTAAL € 1,262.50")) << text.toStdString();
+}
+
 TEST_F(Print, BadInputIsRefusedAndWritesNothing) {
     const QString file = pdf("uit.pdf");
     struct Case {

@@ -2,6 +2,7 @@
 #include "budget/printbalans.h"
 #include "data/databases.h"
 #include "report/letterhead.h"
+#include "report/textfit.h"
 #include "reportsupport.h"
 #include "support/tempdir.h"
 
@@ -264,6 +265,12 @@ TEST_F(ProfitLoss, HeaderFooterAndTheSeparatorsInForce) {
     EXPECT_EQ(reporttest::find(page, "€ 1.234,50").size(), 2u);
     EXPECT_EQ(lineAt(page, kExpense, 257.2), (Line{"Positief resultaat (Over)", "", "234,50"}));
     EXPECT_EQ(only(page, "INKOMSTEN").rect.right(), only(page, "UITGAVEN").rect.left());
+
+    // A year typed long prints whole, in smaller type.
+    state_.printYear = QStringLiteral("2025/2026");
+    const report::TextItem year = report::fitted(only(fill({}), "2025/2026"));
+    EXPECT_EQ(year.text, "2025/2026");
+    EXPECT_LE(report::textWidth(year.text, year.style), year.rect.width());
 }
 
 } // namespace

@@ -344,6 +344,8 @@ int print(const Arguments& arguments, QTextStream& out) {
     TDataModule1 data;
     data.setDataDirectory(directory);
     data.openTables();
+    // The statements trust the group totals; bring them up to date as the main screen does.
+    declar::computeAllGroupTotals(data);
     const std::vector<report::Page> pages = printableReports().at(name)(data, state);
     if (!report::writePdf(pages, pdf, name)) {
         throw DataError(QStringLiteral("Het bestand %1 kan niet worden geschreven.").arg(pdf));
