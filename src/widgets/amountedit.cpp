@@ -1,6 +1,10 @@
 #include "amountedit.h"
 
+#include "widgets/calculatorpopup.h"
+
+#include <QAction>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 #include <QValidator>
@@ -50,8 +54,14 @@ private:
 } // namespace
 
 AmountEdit::AmountEdit(QWidget* parent)
-    : QLineEdit(parent) {
+    : QLineEdit(parent)
+    , calculator_(new CalculatorPopup(this)) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QAction* drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), TrailingPosition);
+    drop->setObjectName(QStringLiteral("RekenmachineOpenen"));
+    drop->setToolTip(QStringLiteral("Rekenmachine"));
+    connect(drop, &QAction::triggered, this, &AmountEdit::openCalculator);
+    connect(calculator_, &CalculatorPopup::accepted, this, &AmountEdit::takeCalculated);
     setNumberFormat(NumberFormat());
     connect(this, &QLineEdit::textChanged, this, [this] {
         updateValidity();
@@ -113,6 +123,16 @@ void AmountEdit::setValue(double amount) {
         }
         setText(precise.replace(QLatin1Char('.'), format_.decimalSeparator()));
     }
+}
+
+void AmountEdit::openCalculator() {
+    calculator_->openBelow(this, value().value_or(0.0), format_);
+}
+
+// The result goes in as money: rounded to whole cents.
+void AmountEdit::takeCalculated(double result) {
+    setFocus();
+    setValue(std::round(result * 100.0) / 100.0);
 }
 
 void AmountEdit::clearAmount() {

@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <optional>
 
-// An amount field: takes amounts as the user types them with the separators in force
+class CalculatorPopup;
+
+// An amount field with a calculator to drop down: takes amounts as the user types them with the
+// separators in force
 // ("1,234.50", "-75", or "1.234,50" with the decimal comma), refuses anything that is not an
 // amount, and shows the amount as ",0.00" while it does not have the focus. Up to four decimals
 // are kept, so "100.004" stays 100.004 though it shows as 100.00.
@@ -23,6 +26,10 @@ public:
     // Parses text written with the given separators; nothing when it is not an amount.
     static std::optional<double> parse(const QString& text, const NumberFormat& format);
 
+    // Drops the calculator down under the field, starting from the amount typed.
+    void openCalculator();
+    CalculatorPopup* calculator() const { return calculator_; }
+
 signals:
     void amountChanged();
 
@@ -33,6 +40,8 @@ protected:
 private:
     void showFormatted();
     void updateValidity();
+    void takeCalculated(double result);
 
     NumberFormat format_;
+    CalculatorPopup* calculator_;
 };

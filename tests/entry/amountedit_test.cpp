@@ -1,6 +1,9 @@
 #include "support/qtestmain.h"
 #include "widgets/amountedit.h"
+#include "widgets/calculatorpopup.h"
 
+#include <QAction>
+#include <QPushButton>
 #include <QToolTip>
 #include <QtTest>
 
@@ -62,6 +65,82 @@ private slots:
         QCOMPARE(*field->value(), 1234.5);
         field->setValue(100.004);
         QCOMPARE(*field->value(), 100.004); // the typed precision is kept
+    }
+
+    void calculatorWorksLikeAPocketCalculator_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("sum") << "12+3="
+                             << "15";
+        QTest::newRow("left to right") << "2+3*4="
+                                       << "20";
+        QTest::newRow("decimals") << "10/4="
+                                  << "2.5";
+        QTest::newRow("point typed") << "1.5*2="
+                                     << "3";
+        QTest::newRow("repeat the entry") << "5+="
+                                          << "10";
+        QTest::newRow("backspace") << "123<"
+                                   << "12";
+        QTest::newRow("divide by zero") << "7/0="
+                                        << "Fout";
+        QTest::newRow("error holds until cleared") << "7/0=5+1="
+                                                   << "Fout";
+        QTest::newRow("more digits than fit") << "1234567890123456789"
+                                              << "123456789012345";
+    }
+
+    void calculatorWorksLikeAPocketCalculator() {
+        QFETCH(QString, keys);
+        QFETCH(QString, display);
+        QWidget window;
+        auto* field = new AmountEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        field->findChild<QAction*>("RekenmachineOpenen")->trigger();
+        CalculatorPopup* popup = field->calculator();
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->displayText(), QString("0"));
+        for (QChar key : keys) { // "<" stands for the backspace key
+            if (key == '<') {
+                QTest::keyClick(popup, Qt::Key_Backspace);
+            } else {
+                QTest::keyClick(popup, key.toLatin1());
+            }
+        }
+        QCOMPARE(popup->displayText(), display);
+    }
+
+    void calculatorResultGoesIntoTheField() {
+        QWidget window;
+        auto* field = new AmountEdit(&window);
+        field->setNumberFormat(NumberFormat::withDecimalComma(true));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClicks(field, "100");
+        field->findChild<QAction*>("RekenmachineOpenen")->trigger();
+        CalculatorPopup* popup = field->calculator();
+        QCOMPARE(popup->displayText(), QString("100")); // it starts from the amount typed
+        for (const char* button : {"Delen", "Cijfer3"}) {
+            QTest::mouseClick(popup->findChild<QPushButton*>(button), Qt::LeftButton);
+        }
+        QCOMPARE(popup->findChild<QPushButton*>("Komma")->text(), QString(","));
+        QTest::mouseClick(popup->findChild<QPushButton*>("OK"), Qt::LeftButton);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(*field->value(), 33.33); // money: whole cents
+
+        // Escape closes it and leaves the field alone; an error is never handed over.
+        field->findChild<QAction*>("RekenmachineOpenen")->trigger();
+        QTest::keyClicks(popup, "9");
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(*field->value(), 33.33);
+        field->findChild<QAction*>("RekenmachineOpenen")->trigger();
+        QTest::keyClicks(popup, "/0");
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(popup->displayText(), QString("Fout"));
+        QVERIFY(popup->isVisible());
+        QCOMPARE(*field->value(), 33.33);
     }
 
     void leavingARefusedAmountSaysHowToWriteIt() {

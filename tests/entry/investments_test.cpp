@@ -10,6 +10,7 @@
 #include "widgets/verwerkt.h"
 
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -274,7 +275,11 @@ private slots:
         auto* screen = qobject_cast<EntryScreen*>(MainScreenTestbed::visibleWindow(caption));
         QVERIFY(screen);
         QVERIFY(!main.isVisible());
-        QVERIFY(screen->findChildren<QPushButton*>().size() == 3); // no shortcuts
+        for (const QGroupBox* box : screen->findChildren<QGroupBox*>()) {
+            if (box->title() == "Snelkoppelingen naar:") {
+                QVERIFY(box->findChildren<QPushButton*>().isEmpty()); // no shortcuts
+            }
+        }
         user::click(screen->findChild<QPushButton*>("SluitVenster"));
         QVERIFY(main.isVisible());
         QVERIFY(!screen->isVisible());
