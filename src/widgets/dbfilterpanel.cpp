@@ -468,12 +468,16 @@ void TDBFilterPanel::entryChanged() {
     emit OnEditChange();
 }
 
-// Replacing the filter makes the table move to its first passing row.
+// Replacing the filter makes the table move to its first passing row; while the filter is off
+// every row passes, so the table goes to its first row.
 void TDBFilterPanel::applyToTable() {
-    if (!active_) {
-        return; // the boxes set no condition while the filter is off
-    }
     postPendingEdit();
+    if (!active_) {
+        if (table_.active()) {
+            table_.first();
+        }
+        return;
+    }
     table_.setFilter(currentFilter());
 }
 
