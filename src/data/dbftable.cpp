@@ -21,10 +21,16 @@ namespace {
 QString fieldText(const dbf::FieldLayout& field, const char* record) {
     const char* text = record + field.offset;
     int length = field.def.length;
+    // Most text fields are mostly blanks: skip them eight at a time first.
+    constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
+    uint64_t word = 0;
+    while (length >= 8 && (std::memcpy(&word, text + length - 8, 8), word == kEightBlanks)) {
+        length -= 8;
+    }
     while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\0')) {
         --length;
     }
-    return cp1252::decode(text, length);
+    return length == 0 ? QString() : cp1252::decode(text, length);
 }
 
 double fieldNumber(const dbf::FieldLayout& field, const char* record) {
@@ -378,8 +384,15 @@ const char* DbfTable::currentBytes() const {
     if (state_ == State::Edit || state_ == State::Insert) {
         return editBuffer_.constData();
     }
-    std::optional<uint32_t> record = currentRecord();
-    return record ? store_.record(*record) : nullptr;
+    // Browsing, the common case of every read loop, goes straight to the row's bytes.
+    if (state_ != State::Browse || position_ < 0) {
+        return nullptr;
+    }
+    const auto row = static_cast<uint32_t>(position_);
+    if (identityRows_) {
+        return row < store_.count() ? store_.record(row) : nullptr;
+    }
+    return row < rows_.size() ? store_.record(rows_[row]) : nullptr;
 }
 
 // --- cursor ----------------------------------------------------------------------------------
@@ -505,30 +518,47 @@ bool DbfTable::findKey(const QString& key) {
 
 int DbfTable::fieldIndex(const QString& name) const {
     // Screens and loops ask for the same few names over and over, mostly through the very same
-    // string: a slot keyed by the string's storage answers those without hashing.
+    // string: a slot keyed by the string's storage answers those without hashing. A name may
+    // sit in any of four neighbouring slots, so that a row of many names rarely crowds out one.
     const uint64_t address = reinterpret_cast<uintptr_t>(name.constData());
-    const size_t slot = static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 56);
-    RecentName& recent = recentNames_[slot];
-    if (recent.name.constData() == name.constData() && recent.name.size() == name.size() &&
-        active()) {
-        return recent.fieldNo;
-    }
-    if (auto known = fieldNumbers_.constFind(name); known != fieldNumbers_.constEnd()) {
-        recent = {name, *known};
-        return *known;
-    }
-    const QByteArray stored = dbf::storedNameOf(name);
-    int found = -1;
-    for (size_t i = 0; i < header_.fields.size() && found < 0; ++i) {
-        if (header_.fields[i].storedName == stored) {
-            found = static_cast<int>(i);
+    const size_t home = static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 56);
+    if (active()) {
+        for (size_t way = 0; way < kNameWays; ++way) {
+            const RecentName& recent = recentNames_[(home + way) % recentNames_.size()];
+            if (recent.name.constData() == name.constData() && recent.name.size() == name.size()) {
+                return recent.fieldNo;
+            }
         }
     }
-    if (active()) {
+    int found = -1;
+    if (auto known = fieldNumbers_.constFind(name); known != fieldNumbers_.constEnd()) {
+        found = *known;
+    } else {
+        const QByteArray stored = dbf::storedNameOf(name);
+        for (size_t i = 0; i < header_.fields.size() && found < 0; ++i) {
+            if (header_.fields[i].storedName == stored) {
+                found = static_cast<int>(i);
+            }
+        }
+        if (!active()) {
+            return found;
+        }
         fieldNumbers_.insert(name, found);
-        recent = {name, found};
     }
+    rememberName(home, name, found);
     return found;
+}
+
+// Keeps the name in a free slot of its four, or else in the one whose turn it is to go.
+void DbfTable::rememberName(size_t home, const QString& name, int fieldNo) const {
+    size_t chosen = home + (nextNameVictim_++ % kNameWays);
+    for (size_t way = 0; way < kNameWays; ++way) {
+        if (recentNames_[(home + way) % recentNames_.size()].name.isNull()) {
+            chosen = home + way;
+            break;
+        }
+    }
+    recentNames_[chosen % recentNames_.size()] = {name, fieldNo};
 }
 
 void DbfTable::forgetFieldNumbers() {

@@ -242,6 +242,9 @@ private:
         int fieldNo = -1;
     };
     mutable QHash<QString, int> fieldNumbers_;
+    static constexpr size_t kNameWays = 4;
+    void rememberName(size_t home, const QString& name, int fieldNo) const;
     mutable std::array<RecentName, 256> recentNames_;
+    mutable size_t nextNameVictim_ = 0;
     PendingWrites* pending_ = nullptr;
 };

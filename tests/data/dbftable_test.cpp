@@ -210,6 +210,24 @@ TEST_F(MembersTable, RefreshPostsPendingEditAndRereadsOtherWriters) {
     EXPECT_EQ(other.asString("Naam"), "Eerst");
 }
 
+TEST_F(MembersTable, EveryFieldNameFindsItsFieldHoweverOftenAndInWhateverSpelling) {
+    // Names kept by the caller and asked for again and again, in changing order, as a read loop
+    // over all 58 fields does; and names built afresh each time, some in other case.
+    std::vector<QString> kept;
+    for (const dbf::FieldLayout& field : table.fields()) {
+        kept.push_back(field.def.name);
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const size_t at = round == 1 ? kept.size() - 1 - i : i;
+            ASSERT_EQ(table.fieldIndex(kept[at]), static_cast<int>(at)) << kept[at].toStdString();
+            const QString fresh = round == 2 ? kept[at].toLower() : QString(kept[at]).append("");
+            ASSERT_EQ(table.fieldIndex(fresh), static_cast<int>(at)) << fresh.toStdString();
+        }
+    }
+    EXPECT_EQ(table.fieldIndex(QStringLiteral("Bestaatniet")), -1);
+}
+
 TEST(DbfTable, EditingAnEmptyTableStartsAnAppend) {
     TempDir dir;
     tablefiles::createTable(dir.path(), "tebetalen.dbf", schemas::tebetalen().fields);
