@@ -7,6 +7,14 @@
 #include <QToolTip>
 #include <QtTest>
 
+// An amount field in a shown window, with a second field to move the focus to.
+struct ShownField {
+    ShownField() { window.show(); }
+    QWidget window;
+    AmountEdit* field = new AmountEdit(&window);
+    QLineEdit* other = new QLineEdit(&window);
+};
+
 // The amount field as a user types into it.
 class AmountEditTest : public QObject {
     Q_OBJECT
@@ -53,11 +61,10 @@ private slots:
     }
 
     void showsTheAmountFormattedWhenLeft() {
-        QWidget window;
-        auto* field = new AmountEdit(&window);
-        auto* other = new QLineEdit(&window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShownField shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        AmountEdit* field = shown.field;
+        QLineEdit* other = shown.other;
         field->setFocus();
         QTest::keyClicks(field, "1234.5");
         other->setFocus();
@@ -93,10 +100,9 @@ private slots:
     void calculatorWorksLikeAPocketCalculator() {
         QFETCH(QString, keys);
         QFETCH(QString, display);
-        QWidget window;
-        auto* field = new AmountEdit(&window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShownField shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        AmountEdit* field = shown.field;
         field->findChild<QAction*>("RekenmachineOpenen")->trigger();
         CalculatorPopup* popup = field->calculator();
         QVERIFY(popup->isVisible());
@@ -112,11 +118,10 @@ private slots:
     }
 
     void calculatorResultGoesIntoTheField() {
-        QWidget window;
-        auto* field = new AmountEdit(&window);
+        ShownField shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        AmountEdit* field = shown.field;
         field->setNumberFormat(NumberFormat::withDecimalComma(true));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::keyClicks(field, "100");
         field->findChild<QAction*>("RekenmachineOpenen")->trigger();
         CalculatorPopup* popup = field->calculator();
@@ -144,11 +149,10 @@ private slots:
     }
 
     void leavingARefusedAmountSaysHowToWriteIt() {
-        QWidget window;
-        auto* field = new AmountEdit(&window);
-        auto* other = new QLineEdit(&window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShownField shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        AmountEdit* field = shown.field;
+        QLineEdit* other = shown.other;
         field->setFocus();
         QTest::keyClicks(field, "12,50"); // a decimal comma while the point is in force
         other->setFocus();
