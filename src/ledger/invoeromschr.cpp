@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,26 +28,6 @@ const QString kNaam = QStringLiteral("Naam");
 const QString kSaldo = QStringLiteral("saldo");
 const QString kAltijdtonen = QStringLiteral("Altijdtonen");
 constexpr int kNameLength = 40;
-
-// The selected row: red on yellow, bold while the grid has the focus.
-class SelectedAccountDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!(option->state & QStyle::State_Selected)) {
-            return;
-        }
-        const QColor yellow = winColor(65535);
-        const QColor red = winColor(255);
-        option->palette.setColor(QPalette::Highlight, yellow);
-        option->palette.setColor(QPalette::HighlightedText, red);
-        option->backgroundBrush = yellow;
-        option->font.setBold(option->widget && option->widget->hasFocus());
-    }
-};
 
 const QStringList kExplanation = {
     QStringLiteral("Bij de rekeningen is aan te vinken of ze altijd"),
@@ -172,7 +151,10 @@ TForm4::TForm4(TDataModule1& data, AppState& state, TQuickReport02& accountList,
     grid_ = new TableGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setModel(model_);
-    grid_->setItemDelegate(new SelectedAccountDelegate(grid_));
+    // The selected row: red on yellow, bold while the grid has the focus.
+    grid_->setSelectedRowStyle([](bool gridHasFocus) {
+        return RowStyle{winColor(255), winColor(65535), gridHasFocus};
+    });
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(22);

@@ -4,11 +4,13 @@
 
 #include <QStyledItemDelegate>
 
-namespace {
-
 class SelectedRowDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    SelectedRowDelegate(SelectedRowStyle style, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , style_(std::move(style)) {}
+
+    void setStyle(SelectedRowStyle style) { style_ = std::move(style); }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -17,23 +19,30 @@ protected:
             return;
         }
         const bool gridHasFocus = option->widget && option->widget->hasFocus();
-        const RowStyle style = selectedRowStyle(gridHasFocus);
+        const RowStyle style = style_(gridHasFocus);
         option->palette.setColor(QPalette::Highlight, style.background);
         option->palette.setColor(QPalette::HighlightedText, style.text);
         option->backgroundBrush = style.background;
         option->font.setBold(style.bold);
     }
-};
 
-} // namespace
+private:
+    SelectedRowStyle style_;
+};
 
 RowStyle selectedRowStyle(bool gridHasFocus) {
     return RowStyle{winColor(255), QColor(Qt::white), !gridHasFocus};
 }
 
 TableGrid::TableGrid(QWidget* parent)
-    : QTableView(parent) {
+    : QTableView(parent)
+    , delegate_(new SelectedRowDelegate(selectedRowStyle, this)) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setItemDelegate(new SelectedRowDelegate(this));
+    setItemDelegate(delegate_);
+}
+
+void TableGrid::setSelectedRowStyle(SelectedRowStyle style) {
+    delegate_->setStyle(std::move(style));
+    viewport()->update();
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QTableView>
+#include <functional>
 
 // How the selected row of a grid is drawn.
 struct RowStyle {
@@ -14,10 +15,20 @@ struct RowStyle {
 // find while the user works elsewhere on the screen.
 RowStyle selectedRowStyle(bool gridHasFocus);
 
-// A grid over a table: whole rows, one at a time, the selected row drawn as selectedRowStyle().
-// QAbstractItemView redraws the viewport on every focus change, which keeps the weight current.
+using SelectedRowStyle = std::function<RowStyle(bool gridHasFocus)>;
+
+class SelectedRowDelegate;
+
+// A grid over a table: whole rows, one at a time, the selected row drawn as selectedRowStyle()
+// unless the screen asks for its own style. QAbstractItemView redraws the viewport on every
+// focus change, which keeps the weight current.
 class TableGrid : public QTableView {
     Q_OBJECT
 public:
     explicit TableGrid(QWidget* parent = nullptr);
+
+    void setSelectedRowStyle(SelectedRowStyle style);
+
+private:
+    SelectedRowDelegate* delegate_;
 };

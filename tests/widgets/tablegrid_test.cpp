@@ -1,4 +1,5 @@
 #include "widgets/tablegrid.h"
+#include "widgets/wincolor.h"
 #include "widgettests.h"
 
 #include <QImage>
@@ -90,6 +91,7 @@ private slots:
     void selectsOneWholeRow();
     void selectedRowIsRedOnWhite();
     void selectedRowIsBoldOnlyWithoutFocus();
+    void aScreensOwnStyleReplacesTheDefault();
     void drawsSelectedRowThatWay();
     void redrawsWhenTheFocusChanges();
 };
@@ -116,6 +118,18 @@ void TableGridTest::selectedRowIsRedOnWhite() {
 void TableGridTest::selectedRowIsBoldOnlyWithoutFocus() {
     QVERIFY(!selectedRowStyle(true).bold);
     QVERIFY(selectedRowStyle(false).bold);
+}
+
+void TableGridTest::aScreensOwnStyleReplacesTheDefault() {
+    Screen screen;
+    QVERIFY(QTest::qWaitForWindowActive(&screen.window));
+    screen.grid.setSelectedRowStyle([](bool gridHasFocus) {
+        return RowStyle{kRed, winColor(65535), gridHasFocus};
+    });
+    screen.clickRow(2);
+    QTRY_COMPARE(screen.rowBackground(2), winColor(65535));
+    QVERIFY(screen.redInk(2) > 0);
+    QCOMPARE(screen.rowBackground(1), QColor(Qt::white));
 }
 
 void TableGridTest::drawsSelectedRowThatWay() {
