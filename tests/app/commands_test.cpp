@@ -1,6 +1,6 @@
-#include "app/headless/commands.h"
 #include "data/databases.h"
 #include "ledger/declar.h"
+#include "support/runcommand.h"
 #include "support/tempdir.h"
 
 #include <QCryptographicHash>
@@ -9,21 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Result {
-    int status;
-    QString out;
-    QString err;
-};
-
-Result run(const QStringList& arguments) {
-    QString out, err;
-    QTextStream outStream(&out), errStream(&err);
-    const int status = commands::run(arguments, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return {status, out, err};
-}
 
 // A fingerprint of every file in a directory, to prove a command changed nothing.
 QByteArray fingerprint(const QString& directory) {
@@ -40,11 +25,11 @@ QByteArray fingerprint(const QString& directory) {
 TEST(Commands, InitCreatesAnAdministrationOnceOnly) {
     TempDir dir;
     const QString admin = dir.file("kiwo+");
-    Result first = run({"init", admin});
+    CommandResult first = runCommand({"init", admin});
     EXPECT_EQ(first.status, 0);
     EXPECT_TRUE(TDataModule1::holdsTables(admin));
     const QByteArray before = fingerprint(admin);
-    Result second = run({"init", admin});
+    CommandResult second = runCommand({"init", admin});
     EXPECT_NE(second.status, 0);
     EXPECT_TRUE(second.err.contains("al een administratie"));
     EXPECT_EQ(fingerprint(admin), before);
@@ -52,25 +37,25 @@ TEST(Commands, InitCreatesAnAdministrationOnceOnly) {
 
 TEST(Commands, BookCheckAccountsAndJournalWorkTogether) {
     FreshAdministration admin;
-    EXPECT_EQ(run({"book", admin.path(), "731", "211", "750,00", "--date", "2026-11-15", "--desc",
-                   "Subsidie, gemeente \"Ede\"", "--receivable"})
+    EXPECT_EQ(runCommand({"book", admin.path(), "731", "211", "750,00", "--date", "2026-11-15",
+                          "--desc", "Subsidie, gemeente \"Ede\"", "--receivable"})
                   .status,
               0);
-    Result booked = run({"book", admin.path(), "201", "401", "425.5", "--payable"});
+    CommandResult booked = runCommand({"book", admin.path(), "201", "401", "425.5", "--payable"});
     EXPECT_EQ(booked.status, 0);
     EXPECT_TRUE(booked.out.contains("boekstuk 2")) << booked.out.toStdString();
 
-    Result check = run({"check", admin.path()});
+    CommandResult check = runCommand({"check", admin.path()});
     EXPECT_EQ(check.status, 0);
     EXPECT_EQ(check.out, "Grootboek is in BALANS (OK)\n");
 
-    Result accounts = run({"accounts", admin.path()});
+    CommandResult accounts = runCommand({"accounts", admin.path()});
     const QStringList lines = accounts.out.split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.size(), 116);
     EXPECT_TRUE(lines.contains("211\tNog te ontvangen\t750.00"));
     EXPECT_TRUE(lines.contains("400\tHuisvesting\t425.50")); // group totals recomputed
 
-    Result journal = run({"journal", admin.path()});
+    CommandResult journal = runCommand({"journal", admin.path()});
     EXPECT_EQ(journal.out.split('\n', Qt::SkipEmptyParts),
               QStringList({"JrNr,Datum,Omschrijving,Vanrekening,Van,Naarrekening,Naar,Bedrag",
                            "1,2026-11-15,\"Subsidie, gemeente \"\"Ede\"\"\",731,Subsidie gemeente,"
@@ -97,7 +82,7 @@ TEST(Commands, CheckReportsAnUnbalancedLedgerWithExitStatusOne) {
         data.rekeningtabel.setFloat("saldo", -12.5);
         data.rekeningtabel.post();
     }
-    Result check = run({"check", admin.path()});
+    CommandResult check = runCommand({"check", admin.path()});
     EXPECT_EQ(check.status, 1);
     EXPECT_EQ(check.out,
               QString::fromUtf8("Grootboek is NIET in BALANS verschil = NEGATIEF € 12.50\n"));
@@ -128,7 +113,7 @@ TEST(Commands, BadInputGetsAMessageAndChangesNothing) {
     };
     const QByteArray before = fingerprint(dir);
     for (const QStringList& arguments : cases) {
-        Result result = run(arguments);
+        CommandResult result = runCommand(arguments);
         EXPECT_NE(result.status, 0) << arguments.join(' ').toStdString();
         EXPECT_FALSE(result.err.trimmed().isEmpty()) << arguments.join(' ').toStdString();
     }
@@ -139,7 +124,7 @@ TEST(Commands, BadInputGetsAMessageAndChangesNothing) {
 TEST(Commands, DemoBuildsABalancedAssociationAndAddsToAnExistingOne) {
     TempDir dir;
     const QString admin = dir.file("vereniging");
-    Result demo = run({"demo", admin, "--members", "25", "--bookings", "120"});
+    CommandResult demo = runCommand({"demo", admin, "--members", "25", "--bookings", "120"});
     ASSERT_EQ(demo.status, 0) << demo.err.toStdString();
     TDataModule1 data;
     data.setDataDirectory(admin);
@@ -158,7 +143,7 @@ TEST(Commands, DemoBuildsABalancedAssociationAndAddsToAnExistingOne) {
     EXPECT_NEAR(receivables, declar::balanceOf(data, 211), 0.001);
     data.closeTables();
 
-    ASSERT_EQ(run({"demo", admin, "--members", "5", "--bookings", "10"}).status, 0);
+    ASSERT_EQ(runCommand({"demo", admin, "--members", "5", "--bookings", "10"}).status, 0);
     data.openTables();
     EXPECT_EQ(data.ledentabel.recordCount(), 30);
     data.journaaltabel.last();

@@ -1,7 +1,7 @@
-#include "app/headless/commands.h"
 #include "data/databases.h"
 #include "platform/settingsfiles.h"
 #include "reportsupport.h"
+#include "support/runcommand.h"
 #include "support/tempdir.h"
 
 #include <QFile>
@@ -9,21 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Result {
-    int status;
-    QString out;
-    QString err;
-};
-
-Result run(const QStringList& arguments) {
-    QString out, err;
-    QTextStream outStream(&out), errStream(&err);
-    const int status = commands::run(arguments, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return {status, out, err};
-}
 
 // The text of a PDF as an independent reader extracts it, one page after another.
 QStringList pdfPages(const QString& file) {
@@ -49,9 +34,9 @@ protected:
     void SetUp() override {
         reporttest::ensureGuiApplication();
         settingsfiles::saveAssociationName(admin_.path(), QStringLiteral("Schaakclub De Toren"));
-        ASSERT_EQ(run({"book", admin_.path(), "701", "101", "1250"}).status, 0);
-        ASSERT_EQ(run({"book", admin_.path(), "101", "401", "300.25"}).status, 0);
-        ASSERT_EQ(run({"book", admin_.path(), "901", "111", "12.50"}).status, 0);
+        ASSERT_EQ(runCommand({"book", admin_.path(), "701", "101", "1250"}).status, 0);
+        ASSERT_EQ(runCommand({"book", admin_.path(), "101", "401", "300.25"}).status, 0);
+        ASSERT_EQ(runCommand({"book", admin_.path(), "901", "111", "12.50"}).status, 0);
     }
 
     QString pdf(const QString& name) const { return output_.file(name); }
@@ -87,8 +72,8 @@ TEST_F(Print, EachReportReadsBackFromItsPdf) {
     };
     for (const Case& c : cases) {
         const QString file = pdf(c.report + ".pdf");
-        const Result result =
-            run({"print", admin_.path(), c.report, "--pdf", file, "--year", "2030"});
+        const CommandResult result =
+            runCommand({"print", admin_.path(), c.report, "--pdf", file, "--year", "2030"});
         ASSERT_EQ(result.status, 0) << result.err.toStdString();
         const QStringList pages = pdfPages(file);
         ASSERT_EQ(pages.size(), c.pages) << c.report.toStdString();
@@ -112,7 +97,7 @@ TEST_F(Print, TheDecimalCommaOfTheAdministrationIsUsed) {
     config.decimalComma = true;
     settingsfiles::saveConfig(admin_.path(), config);
     const QString file = pdf("balans.pdf");
-    ASSERT_EQ(run({"print", admin_.path(), "balans", "--pdf", file}).status, 0);
+    ASSERT_EQ(runCommand({"print", admin_.path(), "balans", "--pdf", file}).status, 0);
     const QString text = words(pdfPages(file).join(' '));
     EXPECT_TRUE(text.contains("Bank 1 949,75")) << text.toStdString();
     EXPECT_TRUE(text.contains("TOTALEN € 962,25 € 962,25")) << text.toStdString();
@@ -127,7 +112,7 @@ TEST_F(Print, StaleGroupTotalsAreBroughtUpToDateFirst) {
         reporttest::setBalances(data, {{100, 5000.00}, {700, -3.00}});
     }
     const QString file = pdf("winstverlies.pdf");
-    ASSERT_EQ(run({"print", admin_.path(), "winstverlies", "--pdf", file}).status, 0);
+    ASSERT_EQ(runCommand({"print", admin_.path(), "winstverlies", "--pdf", file}).status, 0);
     const QString text = words(pdfPages(file).join(' '));
     EXPECT_TRUE(text.contains("Contributies en donaties 1,250.00")) << text.toStdString();
     EXPECT_TRUE(text.contains("TOTAAL € 1,262.50 TOTAAL € 1,262.50")) << text.toStdString();
@@ -149,7 +134,7 @@ TEST_F(Print, BadInputIsRefusedAndWritesNothing) {
          "kan niet worden geschreven"},
     };
     for (const Case& c : cases) {
-        const Result result = run(c.arguments);
+        const CommandResult result = runCommand(c.arguments);
         EXPECT_NE(result.status, 0) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
         EXPECT_FALSE(QFile::exists(file));

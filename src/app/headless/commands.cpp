@@ -88,6 +88,18 @@ void requireAdministration(const QString& directory) {
     }
 }
 
+// Opens the tables of the administration in the directory.
+void openTables(TDataModule1& data, const QString& directory) {
+    data.setDataDirectory(directory);
+    data.openTables();
+}
+
+// Opens the administration in the directory, refusing a directory that holds none.
+void openAdministration(TDataModule1& data, const QString& directory) {
+    requireAdministration(directory);
+    openTables(data, directory);
+}
+
 int detailAccount(const QString& text) {
     bool ok = false;
     const int number = text.toInt(&ok);
@@ -173,11 +185,8 @@ int book(const Arguments& arguments, QTextStream& out) {
     if (receivable && to != chart::kReceivables) {
         throw UsageError{QStringLiteral("--receivable hoort bij een boeking naar rekening 211.")};
     }
-    requireAdministration(directory);
-
     TDataModule1 data;
-    data.setDataDirectory(directory);
-    data.openTables();
+    openAdministration(data, directory);
     const declar::OpenItemAction action = payable      ? declar::OpenItemAction::AppendPayable
                                           : receivable ? declar::OpenItemAction::AppendReceivable
                                                        : declar::OpenItemAction::None;
@@ -194,10 +203,8 @@ int book(const Arguments& arguments, QTextStream& out) {
 
 int check(const Arguments& arguments, QTextStream& out) {
     requireCount(arguments, 1);
-    requireAdministration(arguments.positional[0]);
     TDataModule1 data;
-    data.setDataDirectory(arguments.positional[0]);
-    data.openTables();
+    openAdministration(data, arguments.positional[0]);
     const declar::LedgerCheck result = declar::checkLedger(data);
     for (int missing : result.missingAccounts) {
         out << QStringLiteral("Rekening %1 ontbreekt in de rekeningentabel (geteld als 0)\n")
@@ -209,10 +216,8 @@ int check(const Arguments& arguments, QTextStream& out) {
 
 int accounts(const Arguments& arguments, QTextStream& out) {
     requireCount(arguments, 1);
-    requireAdministration(arguments.positional[0]);
     TDataModule1 data;
-    data.setDataDirectory(arguments.positional[0]);
-    data.openTables();
+    openAdministration(data, arguments.positional[0]);
     DbfTable& table = data.rekeningtabel;
     for (table.first(); !table.eof(); table.next()) {
         out << table.asInteger(QStringLiteral("Nummer")) << '\t'
@@ -224,10 +229,8 @@ int accounts(const Arguments& arguments, QTextStream& out) {
 
 int journal(const Arguments& arguments, QTextStream& out) {
     requireCount(arguments, 1);
-    requireAdministration(arguments.positional[0]);
     TDataModule1 data;
-    data.setDataDirectory(arguments.positional[0]);
-    data.openTables();
+    openAdministration(data, arguments.positional[0]);
     DbfTable& table = data.journaaltabel;
     out << "JrNr,Datum,Omschrijving,Vanrekening,Van,Naarrekening,Naar,Bedrag\n";
     for (table.first(); !table.eof(); table.next()) {
@@ -257,8 +260,7 @@ int demo(const Arguments& arguments, QTextStream& out) {
     }
     createMissingTables(directory);
     TDataModule1 data;
-    data.setDataDirectory(directory);
-    data.openTables();
+    openTables(data, directory);
     addDemoData(data, options);
     out << QStringLiteral("Voorbeeldvereniging toegevoegd in %1: %2 leden, %3 boekingen\n")
                .arg(directory)
@@ -342,8 +344,7 @@ int print(const Arguments& arguments, QTextStream& out) {
 
     const AppState state = printState(directory, year);
     TDataModule1 data;
-    data.setDataDirectory(directory);
-    data.openTables();
+    openTables(data, directory);
     // The statements trust the group totals; bring them up to date as the main screen does.
     declar::computeAllGroupTotals(data);
     const std::vector<report::Page> pages = printableReports().at(name)(data, state);

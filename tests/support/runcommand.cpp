@@ -1,0 +1,14 @@
+#include "runcommand.h"
+
+#include "app/headless/commands.h"
+
+#include <QTextStream>
+
+CommandResult runCommand(const QStringList& arguments) {
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    const int status = commands::run(arguments, outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+    return {status, out, err};
+}
