@@ -3,6 +3,7 @@
 #include "data/databases.h"
 #include "report/letterhead.h"
 #include "reportsupport.h"
+#include "statementtest.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -65,29 +66,7 @@ QStringList summaryOf(const report::Page& page) {
     return lines;
 }
 
-class BalanceSheet : public ::testing::Test {
-protected:
-    void SetUp() override {
-        reporttest::ensureGuiApplication();
-        data_.setDataDirectory(admin_.path());
-        data_.openTables();
-        state_.associationName = QStringLiteral("Schaakclub De Toren");
-        state_.printYear = QStringLiteral("2031");
-    }
-
-    report::Page fill(const std::vector<Balance>& balances) {
-        reporttest::setBalances(data_, balances);
-        report_.Toonsaldo();
-        const std::vector<report::Page> pages = report_.pages();
-        EXPECT_EQ(pages.size(), 1u);
-        return pages.front();
-    }
-
-    FreshAdministration admin_;
-    TDataModule1 data_;
-    AppState state_;
-    TQuickReport12 report_{data_, state_};
-};
+using BalanceSheet = reporttest::StatementTest<TQuickReport12, &TQuickReport12::Toonsaldo>;
 
 TEST_F(BalanceSheet, PositiveResultRaisesTheEquity) {
     const report::Page page = fill({{70, -1000}, {101, 1500}, {701, -500}});

@@ -4,6 +4,7 @@
 #include "report/letterhead.h"
 #include "report/textfit.h"
 #include "reportsupport.h"
+#include "statementtest.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -81,29 +82,7 @@ std::vector<double> sumRules(const report::Page& page, const Column& column) {
     return tops;
 }
 
-class ProfitLoss : public ::testing::Test {
-protected:
-    void SetUp() override {
-        reporttest::ensureGuiApplication();
-        data_.setDataDirectory(admin_.path());
-        data_.openTables();
-        state_.associationName = QStringLiteral("Schaakclub De Toren");
-        state_.printYear = QStringLiteral("2031");
-    }
-
-    report::Page fill(const std::vector<Balance>& balances) {
-        reporttest::setBalances(data_, balances);
-        report_.toonsaldo();
-        const std::vector<report::Page> pages = report_.pages();
-        EXPECT_EQ(pages.size(), 1u);
-        return pages.front();
-    }
-
-    FreshAdministration admin_;
-    TDataModule1 data_;
-    AppState state_;
-    TQuickReport05 report_{data_, state_};
-};
+using ProfitLoss = reporttest::StatementTest<TQuickReport05, &TQuickReport05::toonsaldo>;
 
 TEST_F(ProfitLoss, AZeroAccountPrintsOnlyWhenAlwaysShown) {
     struct Case {
