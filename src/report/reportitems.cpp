@@ -1,42 +1,21 @@
 #include "reportitems.h"
 
+#include <type_traits>
+
 namespace report {
 
-namespace {
-
-struct Translate {
-    QPointF offset;
-
-    Item operator()(TextItem item) const {
-        item.rect.translate(offset);
-        return item;
-    }
-    Item operator()(LineItem item) const {
-        item.line.translate(offset);
-        return item;
-    }
-    Item operator()(BoxItem item) const {
-        item.rect.translate(offset);
-        return item;
-    }
-    Item operator()(PictureItem item) const {
-        item.rect.translate(offset);
-        return item;
-    }
-    Item operator()(ChartItem item) const {
-        item.rect.translate(offset);
-        return item;
-    }
-    Item operator()(RichTextItem item) const {
-        item.rect.translate(offset);
-        return item;
-    }
-};
-
-} // namespace
-
 Item translated(const Item& item, QPointF offset) {
-    return std::visit(Translate{offset}, item);
+    return std::visit(
+        [offset](auto moved) -> Item {
+            // Every item but a rule stands in a rectangle.
+            if constexpr (std::is_same_v<decltype(moved), LineItem>) {
+                moved.line.translate(offset);
+            } else {
+                moved.rect.translate(offset);
+            }
+            return moved;
+        },
+        item);
 }
 
 } // namespace report
