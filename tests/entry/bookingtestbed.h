@@ -64,6 +64,7 @@ public:
     ~MainScreenTestbed();
 
     TForm1& mainScreen() { return *mainScreen_; }
+    TDataModule1& data() { return data_; }
     // The visible top-level window with this caption, if any.
     static QWidget* visibleWindow(const QString& caption);
 

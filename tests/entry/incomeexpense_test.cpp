@@ -1,6 +1,6 @@
 #include "app/shell/appstate.h"
 #include "app/ui/main.h"
-#include "app/ui/screens.h"
+#include "bookingtestbed.h"
 #include "data/databases.h"
 #include "entry/accountchoice.h"
 #include "entry/incomeexpenselist.h"
@@ -8,7 +8,6 @@
 #include "entry/invoeruitgaven.h"
 #include "ledger/declar.h"
 #include "support/qtestmain.h"
-#include "support/tempdir.h"
 #include "widgets/amountedit.h"
 #include "widgets/balancelabel.h"
 #include "widgets/codepagelineedit.h"
@@ -19,9 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -47,16 +44,17 @@ class IncomeExpenseTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FreshAdministration> directory_;
-    std::unique_ptr<TDataModule1> data_;
-    std::unique_ptr<AppState> state_;
+    std::unique_ptr<BookingTestbed> books_;
+
+    TDataModule1& data() { return books_->data(); }
+    AppState& state() { return books_->state(); }
 
     std::unique_ptr<IncomeExpenseScreen> openScreen(bool income) {
         std::unique_ptr<IncomeExpenseScreen> screen;
         if (income) {
-            screen = std::make_unique<TForm8>(*data_, *state_);
+            screen = std::make_unique<TForm8>(data(), state());
         } else {
-            screen = std::make_unique<TForm15>(*data_, *state_);
+            screen = std::make_unique<TForm15>(data(), state());
         }
         screen->show();
         if (!QTest::qWaitForWindowExposed(screen.get())) {
@@ -66,10 +64,10 @@ private:
     }
 
     void setBalance(int account, double balance) {
-        QVERIFY(data_->rekeningtabel.findKey(account));
-        data_->rekeningtabel.edit();
-        data_->rekeningtabel.setFloat("saldo", balance);
-        data_->rekeningtabel.post();
+        QVERIFY(data().rekeningtabel.findKey(account));
+        data().rekeningtabel.edit();
+        data().rekeningtabel.setFloat("saldo", balance);
+        data().rekeningtabel.post();
     }
 
     static void pickDate(IncomeExpenseScreen& screen, QDate date) {
@@ -128,18 +126,9 @@ private:
     }
 
 private slots:
-    void init() {
-        directory_ = std::make_unique<FreshAdministration>();
-        data_ = std::make_unique<TDataModule1>();
-        data_->setDataDirectory(directory_->path());
-        data_->openTables();
-        state_ = std::make_unique<AppState>();
-    }
+    void init() { books_ = std::make_unique<BookingTestbed>(); }
 
-    void cleanup() {
-        data_.reset();
-        directory_.reset();
-    }
+    void cleanup() { books_.reset(); }
 
     void listsTheAccountsInGroupsWithSeparators_data() {
         QTest::addColumn<bool>("income");
@@ -205,8 +194,8 @@ private slots:
         }
         QTRY_VERIFY(!screen->bookButton()->isEnabled());
         QTest::mouseClick(screen->bookButton(), Qt::LeftButton);
-        QCOMPARE(data_->journaaltabel.recordCount(), 0);
-        QCOMPARE(declar::balanceOf(*data_, 101), 0.0);
+        QCOMPARE(data().journaaltabel.recordCount(), 0);
+        QCOMPARE(declar::balanceOf(data(), 101), 0.0);
     }
 
     void bookingWithoutAFinancialAccountStaysOff() {
@@ -259,7 +248,7 @@ private slots:
         fillIn(*screen, "Verjaardag penningmeester", typed, entry, financial);
         pressBook(*screen);
 
-        DbfTable& journal = data_->journaaltabel;
+        DbfTable& journal = data().journaaltabel;
         QCOMPARE(journal.recordCount(), 1);
         journal.last();
         QCOMPARE(journal.asInteger("JrNr"), 1);
@@ -268,18 +257,18 @@ private slots:
         QCOMPARE(journal.asInteger("Vanrekening"), from);
         QCOMPARE(journal.asInteger("Naarrekening"), to);
         QCOMPARE(journal.asFloat("Bedrag"), amount);
-        QCOMPARE(declar::balanceOf(*data_, from), -amount);
-        QCOMPARE(declar::balanceOf(*data_, to), amount);
+        QCOMPARE(declar::balanceOf(data(), from), -amount);
+        QCOMPARE(declar::balanceOf(data(), to), amount);
         if (fromTotal != 0) {
-            QCOMPARE(declar::balanceOf(*data_, fromTotal), -amount);
+            QCOMPARE(declar::balanceOf(data(), fromTotal), -amount);
         }
         if (toTotal != 0) {
-            QCOMPARE(declar::balanceOf(*data_, toTotal), amount);
+            QCOMPARE(declar::balanceOf(data(), toTotal), amount);
         }
-        QVERIFY(state_->financialDataChanged);
+        QVERIFY(state().financialDataChanged);
 
-        DbfTable& receivables = data_->ontvangentabel;
-        DbfTable& payables = data_->betalentabel;
+        DbfTable& receivables = data().ontvangentabel;
+        DbfTable& payables = data().betalentabel;
         QCOMPARE(receivables.recordCount(), openItem == OpenItems::Receivable ? 1 : 0);
         QCOMPARE(payables.recordCount(), openItem == OpenItems::Payable ? 1 : 0);
         if (openItem != OpenItems::None) {
@@ -313,7 +302,7 @@ private slots:
         auto screen = openScreen(income);
         fillIn(*screen, "Zaalhuur", "5", 0, kCash2);
         pressBook(*screen);
-        QCOMPARE(declar::balanceOf(*data_, total), -12.0);
+        QCOMPARE(declar::balanceOf(data(), total), -12.0);
         if (shownGroup >= 0) {
             QCOMPARE(screen->accountList()->groupTotal(shownGroup)->text(), shown);
         }
@@ -331,8 +320,8 @@ private slots:
         QFETCH(bool, income);
         QFETCH(int, missingTotal);
         QFETCH(int, entry);
-        QVERIFY(data_->rekeningtabel.findKey(missingTotal));
-        data_->rekeningtabel.deleteRecord();
+        QVERIFY(data().rekeningtabel.findKey(missingTotal));
+        data().rekeningtabel.deleteRecord();
         auto screen = openScreen(income);
         fillIn(*screen, "Kerstpakket", "75", entry, kOpenItem);
         QTRY_VERIFY(screen->bookButton()->isEnabled());
@@ -345,10 +334,10 @@ private slots:
         });
         QTest::mouseClick(screen->bookButton(), Qt::LeftButton);
         QVERIFY(message.contains(QString::number(missingTotal)));
-        QCOMPARE(data_->journaaltabel.recordCount(), 0);
-        QCOMPARE(declar::balanceOf(*data_, *screen->accountList()->accountOf(entry)), 0.0);
-        QCOMPARE(data_->ontvangentabel.recordCount() + data_->betalentabel.recordCount(), 0);
-        QVERIFY(!state_->financialDataChanged);
+        QCOMPARE(data().journaaltabel.recordCount(), 0);
+        QCOMPARE(declar::balanceOf(data(), *screen->accountList()->accountOf(entry)), 0.0);
+        QCOMPARE(data().ontvangentabel.recordCount() + data().betalentabel.recordCount(), 0);
+        QVERIFY(!state().financialDataChanged);
         QCOMPARE(screen->amountField()->value(), std::optional<double>(75)); // kept to try again
         QCOMPARE(screen->descriptionField()->text(), QString("Kerstpakket"));
     }
@@ -371,7 +360,7 @@ private slots:
         fillIn(*screen, "Loterij", "25", entry, kCash2);
         pressBook(*screen);
         QTest::mouseClick(screen->bookButton(), Qt::LeftButton); // a second press books nothing
-        QCOMPARE(data_->journaaltabel.recordCount(), 1);
+        QCOMPARE(data().journaaltabel.recordCount(), 1);
 
         QVERIFY(screen->descriptionField()->text().isEmpty());
         QVERIFY(screen->amountField()->text().isEmpty());
@@ -388,10 +377,10 @@ private slots:
         typeAmount(*screen, "10");
         clickFinancial(*screen, kBank1);
         pressBook(*screen);
-        QCOMPARE(data_->journaaltabel.recordCount(), 2);
+        QCOMPARE(data().journaaltabel.recordCount(), 2);
         QCOMPARE(screen->lastJournalNumberLabel()->text(), QString("2"));
-        data_->journaaltabel.last();
-        QCOMPARE(data_->journaaltabel.asDate("Datum"), kBookingDate);
+        data().journaaltabel.last();
+        QCOMPARE(data().journaaltabel.asDate("Datum"), kBookingDate);
         QCOMPARE(screen->accountList()->balance(entry)->text(), shownBalance);
         QCOMPARE(screen->financialChoice()->balance(kCash2)->text(),
                  QString(income ? "25.00" : "-25.00"));
@@ -406,7 +395,7 @@ private slots:
     void openingShowsTheLastJournalNumber() {
         QFETCH(int, bookings);
         for (int i = 0; i < bookings; ++i) {
-            declar::book(*data_, 701, 101, "Contributie", kBookingDate, 10);
+            declar::book(data(), 701, 101, "Contributie", kBookingDate, 10);
         }
         auto screen = openScreen(true);
         QCOMPARE(screen->lastJournalNumberLabel()->text(), QString::number(bookings));
@@ -434,7 +423,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QColor, colour);
         setBalance(account, balance);
-        declar::computeAllGroupTotals(*data_);
+        declar::computeAllGroupTotals(data());
         auto screen = openScreen(income);
         const int entry = entryOf(*screen, account);
         if (entry >= 0) {
@@ -454,10 +443,10 @@ private slots:
     }
 
     void entriesCarryTheAccountNames() {
-        QVERIFY(data_->rekeningtabel.findKey(722));
-        data_->rekeningtabel.edit();
-        data_->rekeningtabel.setString("Naam", "Verhuur kantine");
-        data_->rekeningtabel.post();
+        QVERIFY(data().rekeningtabel.findKey(722));
+        data().rekeningtabel.edit();
+        data().rekeningtabel.setString("Naam", "Verhuur kantine");
+        data().rekeningtabel.post();
         auto screen = openScreen(true);
         QCOMPARE(screen->accountList()->entryText(13), QString("Verhuur kantine"));
         QCOMPARE(screen->financialChoice()->item(kBank1)->text(), QString("Bank 1"));
@@ -481,27 +470,10 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, sibling);
         QFETCH(QString, siblingCaption);
-        QTemporaryDir home;
-        QTemporaryDir config;
-        qputenv("KIWO_HOME", home.path().toUtf8());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
-        TDataModule1 data;
-        AppState state;
-        state.programPath = home.path() + "/bin/kiwo";
-        TForm1 mainScreen(data, state);
-        Screens screens(data, state, mainScreen, {});
-        mainScreen.show();
-
-        const auto visibleScreen = [](const QString& title) -> QWidget* {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (window->isVisible() && window->windowTitle() == title) {
-                    return window;
-                }
-            }
-            return nullptr;
-        };
+        MainScreenTestbed program;
+        TForm1& mainScreen = program.mainScreen();
         QTest::mouseClick(mainScreen.button(function), Qt::LeftButton);
-        QWidget* screen = visibleScreen(caption);
+        QWidget* screen = MainScreenTestbed::visibleWindow(caption);
         QVERIFY(screen);
         QVERIFY(!mainScreen.isVisible());
 
@@ -513,7 +485,7 @@ private slots:
         }
         QVERIFY(shortcut);
         QTest::mouseClick(shortcut, Qt::LeftButton);
-        QWidget* other = visibleScreen(siblingCaption);
+        QWidget* other = MainScreenTestbed::visibleWindow(siblingCaption);
         QVERIFY(other);
         QVERIFY(!screen->isVisible());
         QVERIFY(!mainScreen.isVisible());
@@ -521,8 +493,6 @@ private slots:
         QTest::mouseClick(other->findChild<QPushButton*>("SluitVenster"), Qt::LeftButton);
         QVERIFY(!other->isVisible());
         QVERIFY(mainScreen.isVisible());
-        mainScreen.close();
-        qunsetenv("KIWO_HOME");
     }
 };
 

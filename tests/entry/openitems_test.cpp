@@ -1,13 +1,12 @@
 #include "app/shell/appstate.h"
 #include "app/ui/main.h"
-#include "app/ui/screens.h"
+#include "bookingtestbed.h"
 #include "data/databases.h"
 #include "entry/Tebetalen.h"
 #include "entry/Teontvangen.h"
 #include "entry/accountchoice.h"
 #include "ledger/declar.h"
 #include "support/qtestmain.h"
-#include "support/tempdir.h"
 #include "widgets/amountedit.h"
 #include "widgets/balancelabel.h"
 #include "widgets/codepagelineedit.h"
@@ -25,8 +24,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -129,16 +126,17 @@ class OpenItemsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FreshAdministration> directory_;
-    std::unique_ptr<TDataModule1> data_;
-    std::unique_ptr<AppState> state_;
+    std::unique_ptr<BookingTestbed> books_;
     std::unique_ptr<OpenItemScreen> screen_;
+
+    TDataModule1& data() { return books_->data(); }
+    AppState& state() { return books_->state(); }
 
     // A shown screen over two open items: 100.00 and 250.00.
     OpenItemScreen& openScreen(Side side) {
-        recordOpenItem(*data_, side, "Zaalhuur maart", 100);
-        recordOpenItem(*data_, side, "Drukwerk gemeente", 250);
-        screen_ = makeScreen(*data_, *state_, side);
+        recordOpenItem(data(), side, "Zaalhuur maart", 100);
+        recordOpenItem(data(), side, "Drukwerk gemeente", 250);
+        screen_ = makeScreen(data(), state(), side);
         screen_->show();
         return *screen_;
     }
@@ -167,22 +165,14 @@ private:
         QTest::mouseClick(screen.bookButton(), Qt::LeftButton);
     }
 
-    double balance(int account) { return declar::balanceOf(*data_, account); }
+    double balance(int account) { return declar::balanceOf(data(), account); }
 
 private slots:
-    void init() {
-        directory_ = std::make_unique<FreshAdministration>();
-        data_ = std::make_unique<TDataModule1>();
-        data_->setDataDirectory(directory_->path());
-        data_->openTables();
-        state_ = std::make_unique<AppState>();
-        state_->mainTitle = "Vereniging administratie van De Zwaluw";
-    }
+    void init() { books_ = std::make_unique<BookingTestbed>(); }
 
     void cleanup() {
         screen_.reset();
-        data_.reset();
-        directory_.reset();
+        books_.reset();
     }
 
     void showsTheOpenItemsAndTheAccounts_data() {
@@ -202,7 +192,7 @@ private slots:
         OpenItemScreen& screen = openScreen(side);
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         QCOMPARE(screen.windowTitle(), caption);
-        QCOMPARE(screen.findChild<QLabel*>("Titel")->text(), state_->mainTitle);
+        QCOMPARE(screen.findChild<QLabel*>("Titel")->text(), state().mainTitle);
         QStringList labels;
         for (QLabel* label : screen.findChildren<QLabel*>()) {
             labels << label->text();
@@ -220,10 +210,10 @@ private slots:
 
         AccountChoice* choice = screen.accountChoice();
         QCOMPARE(choice->selectedIndex(), std::optional<int>(0));
-        QVERIFY(data_->rekeningtabel.findKey(901));
-        QCOMPARE(choice->item(10)->text(), data_->rekeningtabel.asString("Naam"));
-        QVERIFY(data_->rekeningtabel.findKey(openItemAccount(side)));
-        const QString openItemName = data_->rekeningtabel.asString("Naam");
+        QVERIFY(data().rekeningtabel.findKey(901));
+        QCOMPARE(choice->item(10)->text(), data().rekeningtabel.asString("Naam"));
+        QVERIFY(data().rekeningtabel.findKey(openItemAccount(side)));
+        const QString openItemName = data().rekeningtabel.asString("Naam");
         QCOMPARE(choice->item(11)->text(), openItemName);
         QCOMPARE(screen.openItemAccountName()->text(), openItemName);
         const double open = balance(openItemAccount(side));
@@ -290,10 +280,10 @@ private slots:
 
         // The grid shows the table as it is now, with the selection on its current row.
         QCOMPARE(screen.model()->rowCount(), stillOpen.size());
-        QCOMPARE(screen.grid()->currentIndex().row(), openItems(*data_, side).recNo() - 1);
+        QCOMPARE(screen.grid()->currentIndex().row(), openItems(data(), side).recNo() - 1);
 
         const bool receivable = side == Side::Receivables;
-        const JournalRow row = lastJournalRow(*data_);
+        const JournalRow row = lastJournalRow(data());
         QCOMPARE(row.number, 3);
         QCOMPARE(row.date, kBookingDate);
         QCOMPARE(row.description, description);
@@ -302,13 +292,13 @@ private slots:
         QCOMPARE(row.amount, booked);
         QCOMPARE(balance(account), accountBefore + (receivable ? booked : -booked));
         QCOMPARE(balance(openItemAccount(side)), openBefore + (receivable ? -booked : booked));
-        QCOMPARE(openAmounts(openItems(*data_, side)), stillOpen);
+        QCOMPARE(openAmounts(openItems(data(), side)), stillOpen);
         QCOMPARE(balance(100),
                  balance(101) + balance(102) + balance(103) + balance(104) + balance(105));
         QCOMPARE(balance(110),
                  balance(111) + balance(112) + balance(113) + balance(114) + balance(115));
-        QVERIFY(declar::checkLedger(*data_).balanced);
-        QVERIFY(state_->financialDataChanged);
+        QVERIFY(declar::checkLedger(data()).balanced);
+        QVERIFY(state().financialDataChanged);
 
         // What the screen shows afterwards.
         QCOMPARE(screen.descriptionField()->text(), QString());
@@ -317,9 +307,9 @@ private slots:
         QCOMPARE(screen.accountChoice()->selectedIndex(), std::optional<int>(item));
         QCOMPARE(screen.lastJournalNumberLabel()->text(), QString("3"));
         QCOMPARE(screen.accountChoice()->balance(item)->text(),
-                 state_->numberFormat.amount(balance(account)));
+                 state().numberFormat.amount(balance(account)));
         QCOMPARE(screen.openItemAccountBalance()->text(),
-                 state_->numberFormat.amount(balance(openItemAccount(side))));
+                 state().numberFormat.amount(balance(openItemAccount(side))));
         QVERIFY(screen.popup()->isVisible());
         QTRY_VERIFY(!screen.bookButton()->isEnabled()); // no amount any more
     }
@@ -333,10 +323,10 @@ private slots:
         retype(screen.amountField(), "50");
         pressBook(screen);
 
-        const JournalRow row = lastJournalRow(*data_);
+        const JournalRow row = lastJournalRow(data());
         QCOMPARE(row.description, QString("Drukwerk gemeente"));
         QCOMPARE(row.amount, 50.0);
-        QCOMPARE(openAmounts(data_->ontvangentabel), (QStringList{"100.00", "200.00"}));
+        QCOMPARE(openAmounts(data().ontvangentabel), (QStringList{"100.00", "200.00"}));
         QCOMPARE(screen.model()->text(1, 2), QString("200.00"));
         QCOMPARE(screen.grid()->currentIndex().row(), 1);
     }
@@ -372,21 +362,21 @@ private slots:
         QCOMPARE(seen.text, question);
         QCOMPARE(seen.defaultButton, QString("Nee"));
         QCOMPARE(balance(account), before);
-        QVERIFY(declar::checkLedger(*data_).balanced);
+        QVERIFY(declar::checkLedger(data()).balanced);
         if (yes) {
-            const JournalRow row = lastJournalRow(*data_);
+            const JournalRow row = lastJournalRow(data());
             QCOMPARE(row.number, 3);
             QCOMPARE(row.from, account);
             QCOMPARE(row.to, account);
             QCOMPARE(row.amount, 100.0);
-            QCOMPARE(openAmounts(openItems(*data_, side)), QStringList{"250.00"});
+            QCOMPARE(openAmounts(openItems(data(), side)), QStringList{"250.00"});
             QCOMPARE(screen.amountField()->text(), QString());
         } else {
-            QCOMPARE(data_->journaaltabel.recordCount(), 2);
-            QCOMPARE(openAmounts(openItems(*data_, side)), (QStringList{"100.00", "250.00"}));
+            QCOMPARE(data().journaaltabel.recordCount(), 2);
+            QCOMPARE(openAmounts(openItems(data(), side)), (QStringList{"100.00", "250.00"}));
             QCOMPARE(screen.descriptionField()->text(), QString("Zaalhuur maart"));
             QCOMPARE(*screen.amountField()->value(), 100.0);
-            QVERIFY(!state_->financialDataChanged);
+            QVERIFY(!state().financialDataChanged);
         }
     }
 
@@ -424,11 +414,11 @@ private slots:
         QTRY_COMPARE(screen.bookButton()->isEnabled(), enabled);
         QTest::mouseClick(screen.bookButton(), Qt::LeftButton);
 
-        QCOMPARE(data_->journaaltabel.recordCount(), enabled ? 3 : 2);
+        QCOMPARE(data().journaaltabel.recordCount(), enabled ? 3 : 2);
         if (!filter.isEmpty()) {
             // Without a click the item the table stands on, the first one shown, is settled.
             QCOMPARE(screen.model()->rowCount(), enabled ? 1 : 0);
-            QVERIFY(!enabled || openAmounts(data_->ontvangentabel) == QStringList{"175.00"});
+            QVERIFY(!enabled || openAmounts(data().ontvangentabel) == QStringList{"175.00"});
         }
     }
 
@@ -436,12 +426,12 @@ private slots:
         OpenItemScreen& screen = openScreen(Side::Payables);
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         QTest::keyClicks(screen.filterPanel()->editFor("Omschrijving"), "zaal");
-        QCOMPARE(data_->betalentabel.recordCount(), 1);
+        QCOMPARE(data().betalentabel.recordCount(), 1);
         screen.close();
         QVERIFY(!screen.filterPanel()->filterActive());
-        QVERIFY(!data_->betalentabel.filtered());
+        QVERIFY(!data().betalentabel.filtered());
         QCOMPARE(screen.filterPanel()->editFor("Omschrijving")->text(), QString());
-        QCOMPARE(data_->betalentabel.recordCount(), 2);
+        QCOMPARE(data().betalentabel.recordCount(), 2);
     }
 
     void hiddenByAShortcutTheFilterWaitsForTheReturn() {
@@ -449,11 +439,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         QTest::keyClicks(screen.filterPanel()->editFor("Omschrijving"), "zaal");
         screen.hide(); // what a shortcut button does after showing the sibling
-        QVERIFY(!data_->ontvangentabel.filtered());
-        QCOMPARE(data_->ontvangentabel.recordCount(), 2);
+        QVERIFY(!data().ontvangentabel.filtered());
+        QCOMPARE(data().ontvangentabel.recordCount(), 2);
         screen.show();
         QCOMPARE(screen.filterPanel()->editFor("Omschrijving")->text(), QString("zaal"));
-        QCOMPARE(data_->ontvangentabel.recordCount(), 1);
+        QCOMPARE(data().ontvangentabel.recordCount(), 1);
         QCOMPARE(screen.model()->rowCount(), 1);
     }
 };
@@ -465,21 +455,7 @@ class OpenItemsFromMainScreenTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> home_;
-    std::unique_ptr<QTemporaryDir> config_;
-    std::unique_ptr<TDataModule1> data_;
-    std::unique_ptr<AppState> state_;
-    std::unique_ptr<TForm1> mainScreen_;
-    std::unique_ptr<Screens> screens_;
-
-    static QWidget* visibleScreen(const QString& caption) {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && widget->windowTitle() == caption) {
-                return widget;
-            }
-        }
-        return nullptr;
-    }
+    std::unique_ptr<MainScreenTestbed> program_;
 
     static QPushButton* shortcutButton(QWidget& screen, const QString& caption) {
         for (QPushButton* button : shortcutBox(screen)->findChildren<QPushButton*>()) {
@@ -508,27 +484,9 @@ private:
     }
 
 private slots:
-    void init() {
-        home_ = std::make_unique<QTemporaryDir>();
-        config_ = std::make_unique<QTemporaryDir>();
-        qputenv("KIWO_HOME", home_->path().toUtf8());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_->path());
-        data_ = std::make_unique<TDataModule1>();
-        state_ = std::make_unique<AppState>();
-        state_->programPath = home_->path() + "/bin/kiwo";
-        mainScreen_ = std::make_unique<TForm1>(*data_, *state_);
-        int created = 0;
-        screens_ = std::make_unique<Screens>(*data_, *state_, *mainScreen_, [&] { ++created; });
-        QVERIFY(created >= 2);
-        mainScreen_->show();
-    }
+    void init() { program_ = std::make_unique<MainScreenTestbed>(); }
 
-    void cleanup() {
-        screens_.reset();
-        mainScreen_.reset();
-        data_.reset();
-        qunsetenv("KIWO_HOME");
-    }
+    void cleanup() { program_.reset(); }
 
     void mainScreenButtonOpensTheScreenAndClosingReturns_data() {
         QTest::addColumn<TForm1::Function>("function");
@@ -550,20 +508,20 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(Side, side);
         QFETCH(QStringList, shortcuts);
-        recordOpenItem(*data_, side, "Contributie Jansen", 30);
-        QTest::mouseClick(mainScreen_->button(function), Qt::LeftButton);
-        auto* screen = qobject_cast<OpenItemScreen*>(visibleScreen(caption));
+        recordOpenItem(program_->data(), side, "Contributie Jansen", 30);
+        QTest::mouseClick(program_->mainScreen().button(function), Qt::LeftButton);
+        auto* screen = qobject_cast<OpenItemScreen*>(MainScreenTestbed::visibleWindow(caption));
         QVERIFY(screen);
-        QVERIFY(!mainScreen_->isVisible());
+        QVERIFY(!program_->mainScreen().isVisible());
         QCOMPARE(screen->model()->rowCount(), 1);
         QCOMPARE(shortcutCaptions(*screen), shortcuts);
         QTest::keyClicks(screen->filterPanel()->editFor("Omschrijving"), "jan");
-        QVERIFY(openItems(*data_, side).filtered());
+        QVERIFY(openItems(program_->data(), side).filtered());
 
         QTest::mouseClick(screen->findChild<QPushButton*>("SluitVenster"), Qt::LeftButton);
-        QVERIFY(mainScreen_->isVisible());
+        QVERIFY(program_->mainScreen().isVisible());
         QVERIFY(!screen->isVisible());
-        QVERIFY(!openItems(*data_, side).filtered());
+        QVERIFY(!openItems(program_->data(), side).filtered());
         QCOMPARE(screen->filterPanel()->editFor("Omschrijving")->text(), QString());
     }
 
@@ -587,15 +545,15 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, shortcut);
         QFETCH(QString, twin);
-        QTest::mouseClick(mainScreen_->button(function), Qt::LeftButton);
-        QWidget* screen = visibleScreen(caption);
+        QTest::mouseClick(program_->mainScreen().button(function), Qt::LeftButton);
+        QWidget* screen = MainScreenTestbed::visibleWindow(caption);
         QVERIFY(screen);
         QPushButton* button = shortcutButton(*screen, shortcut);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(visibleScreen(twin));
+        QVERIFY(MainScreenTestbed::visibleWindow(twin));
         QVERIFY(!screen->isVisible());
-        QVERIFY(!mainScreen_->isVisible());
+        QVERIFY(!program_->mainScreen().isVisible());
     }
 };
 

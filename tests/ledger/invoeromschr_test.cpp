@@ -1,11 +1,11 @@
 #include "app/shell/appstate.h"
 #include "app/ui/main.h"
 #include "data/databases.h"
+#include "entry/bookingtestbed.h"
 #include "ledger/declar.h"
 #include "ledger/invoeromschr.h"
 #include "ledger/printrekeningen.h"
 #include "support/qtestmain.h"
-#include "support/tempdir.h"
 #include "widgets/codepagelineedit.h"
 #include "widgets/tablegrid.h"
 
@@ -21,9 +21,7 @@ class Form4Test : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FreshAdministration> admin_;
-    std::unique_ptr<TDataModule1> data_;
-    std::unique_ptr<AppState> state_;
+    std::unique_ptr<BookingTestbed> books_;
     std::unique_ptr<TQuickReport02> accountList_;
     std::unique_ptr<TForm4> screen_;
 
@@ -76,38 +74,34 @@ private:
         QTest::mouseClick(alwaysShow(), Qt::LeftButton, {}, QPoint(8, alwaysShow()->height() / 2));
     }
     QString storedName(int account) {
-        return data_->rekeningtabel.findKey(account) ? data_->rekeningtabel.asString("Naam")
-                                                     : QString();
+        return books_->data().rekeningtabel.findKey(account)
+                   ? books_->data().rekeningtabel.asString("Naam")
+                   : QString();
     }
     bool storedAlwaysShow(int account) {
-        return data_->rekeningtabel.findKey(account) &&
-               data_->rekeningtabel.asBoolean("Altijdtonen");
+        return books_->data().rekeningtabel.findKey(account) &&
+               books_->data().rekeningtabel.asBoolean("Altijdtonen");
     }
 
 private slots:
     void init() {
-        admin_ = std::make_unique<FreshAdministration>();
-        data_ = std::make_unique<TDataModule1>();
-        data_->setDataDirectory(admin_->path());
-        data_->openTables();
-        state_ = std::make_unique<AppState>();
-        state_->associationName = "Schaakclub De Toren";
-        accountList_ = std::make_unique<TQuickReport02>(*data_, *state_);
-        screen_ = std::make_unique<TForm4>(*data_, *state_, *accountList_);
+        books_ = std::make_unique<BookingTestbed>();
+        books_->state().associationName = "Schaakclub De Toren";
+        accountList_ = std::make_unique<TQuickReport02>(books_->data(), books_->state());
+        screen_ = std::make_unique<TForm4>(books_->data(), books_->state(), *accountList_);
     }
 
     void cleanup() {
         screen_.reset();
         accountList_.reset();
-        data_.reset();
-        admin_.reset();
+        books_.reset();
     }
 
     void showsEveryAccountWithTotalsRecomputed() {
-        QVERIFY(data_->rekeningtabel.findKey(101));
-        data_->rekeningtabel.edit();
-        data_->rekeningtabel.setFloat("saldo", 1234.5);
-        data_->rekeningtabel.post(); // group 100 is stale until the screen shows
+        QVERIFY(books_->data().rekeningtabel.findKey(101));
+        books_->data().rekeningtabel.edit();
+        books_->data().rekeningtabel.setFloat("saldo", 1234.5);
+        books_->data().rekeningtabel.post(); // group 100 is stale until the screen shows
         screen().show();
         QCOMPARE(screen().windowTitle(), QString("Wijzigen rekeningomschrijvingen"));
         QCOMPARE(screen().size(), QSize(900, 695));
@@ -210,8 +204,8 @@ private slots:
         QCOMPARE(storedName(111), QString("Kas kantine"));
         QVERIFY(!storedAlwaysShow(111));
         QCOMPARE(screen().isVisible(), action == "Refresh");
-        data_->closeTables();
-        data_->openTables();
+        books_->data().closeTables();
+        books_->data().openTables();
         QCOMPARE(storedName(111), QString("Kas kantine"));
     }
 

@@ -136,9 +136,9 @@ TEST_F(BalanceSheet, HiddenAccountsLeaveTheirPlaceBlank) {
 TEST_F(BalanceSheet, SectionsAndSummaryOfTheBalanceAccounts) {
     const report::Page page = fill(
         {{70, -2000}, {101, 1200}, {111, 55.5}, {131, 900}, {201, -40}, {211, 15}, {901, -130.5}});
-    for (const QString& heading :
+    for (const char* heading :
          {"Banken", "Kassen", "Inventaris / middelen", "Schulden / vorderingen"}) {
-        EXPECT_TRUE(only(page, heading).style.italic) << heading.toStdString();
+        EXPECT_TRUE(only(page, heading).style.italic) << heading;
     }
     EXPECT_EQ(rowOf(page, "kas 1"), (Row{"kas 1", "55.50", ""}));
     EXPECT_EQ(rowOf(page, "Inventaris 1"), (Row{"Inventaris 1", "900.00", ""}));
@@ -159,9 +159,9 @@ TEST_F(BalanceSheet, ASecondFillKeepsNothingOfTheFirst) {
     ASSERT_TRUE(textsOf(first).contains("Bank 2"));
     const report::Page second = fill({{70, -1000}, {101, 800}, {102, 0}, {701, 0}, {401, 200}});
     EXPECT_FALSE(textsOf(second).contains("Bank 2"));
-    for (const QString& gone :
+    for (const char* gone :
          {"1,500.00", "7.00", "507.00", "€ 1,507.00", "Positief resultaat (vermogenstoename)"}) {
-        EXPECT_FALSE(textsOf(second).contains(gone)) << gone.toStdString();
+        EXPECT_FALSE(textsOf(second).contains(gone)) << gone;
     }
     EXPECT_EQ(rowOf(second, "Bank 1"), (Row{"Bank 1", "800.00", ""}));
     EXPECT_EQ(rowOf(second, "Negatief resultaat (vermogensafname)").debit, "200.00");

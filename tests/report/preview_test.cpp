@@ -1,8 +1,8 @@
 #include "app/shell/appstate.h"
 #include "app/ui/main.h"
-#include "app/ui/screens.h"
 #include "data/databases.h"
 #include "data/dataerror.h"
+#include "entry/bookingtestbed.h"
 #include "ledger/declar.h"
 #include "ledger/invoeromschr.h"
 #include "report/bandreport.h"
@@ -17,7 +17,6 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -71,49 +70,27 @@ class PreviewTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> home_;
-    std::unique_ptr<QTemporaryDir> config_;
-    std::unique_ptr<TDataModule1> data_;
-    std::unique_ptr<AppState> state_;
-    std::unique_ptr<TForm1> main_;
-    std::unique_ptr<Screens> screens_;
+    std::unique_ptr<MainScreenTestbed> program_;
 
-    void startProgram() {
-        state_->programPath = home_->path() + "/bin/kiwo";
-        main_ = std::make_unique<TForm1>(*data_, *state_);
-        screens_ = std::make_unique<Screens>(*data_, *state_, *main_, nullptr);
-        main_->show();
-    }
+    void startProgram() { program_ = std::make_unique<MainScreenTestbed>(); }
 
     void press(TForm1::Function function) {
-        QPushButton* button = main_->button(function);
+        QPushButton* button = program_->mainScreen().button(function);
         QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
     void book(int from, int to, double amount) {
-        declar::book(*data_, from, to, "Test", QDate(2026, 3, 1), amount);
-        declar::computeAllGroupTotals(*data_);
+        declar::book(program_->data(), from, to, "Test", QDate(2026, 3, 1), amount);
+        declar::computeAllGroupTotals(program_->data());
     }
 
 private slots:
-    void init() {
-        home_ = std::make_unique<QTemporaryDir>();
-        config_ = std::make_unique<QTemporaryDir>();
-        qputenv("KIWO_HOME", home_->path().toUtf8());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_->path());
-        data_ = std::make_unique<TDataModule1>();
-        state_ = std::make_unique<AppState>();
-    }
-
     void cleanup() {
         for (ReportPreview* preview : openPreviews()) {
             preview->close();
         }
-        screens_.reset();
-        main_.reset();
-        data_.reset();
-        qunsetenv("KIWO_HOME");
+        program_.reset();
     }
 
     void statementButtonsOpenOnePreviewAtATime_data() {
@@ -132,12 +109,12 @@ private slots:
         QFETCH(QString, amount);
         startProgram();
         book(701, 101, 250);
-        main_->findChild<QLineEdit*>("PrintJaar")->setText("2029");
+        program_->mainScreen().findChild<QLineEdit*>("PrintJaar")->setText("2029");
 
         press(function);
         QCOMPARE(openPreviews().size(), size_t(1));
         ReportPreview* preview = openPreviews().front();
-        QVERIFY(main_->isVisible());
+        QVERIFY(program_->mainScreen().isVisible());
         QCOMPARE(preview->pages().size(), size_t(1));
         const QStringList first = pageTexts(preview->pages().front());
         QVERIFY(first.contains(title));
@@ -167,11 +144,11 @@ private slots:
             }
         }
         QVERIFY(shown);
-        QVERIFY(!main_->isVisible());
+        QVERIFY(!program_->mainScreen().isVisible());
         QCOMPARE(shown->grid()->model()->rowCount(), 116);
         QTest::mouseClick(shown->findChild<QPushButton*>("SRColorButton25"), Qt::LeftButton);
         QVERIFY(!shown->isVisible());
-        QVERIFY(main_->isVisible());
+        QVERIFY(program_->mainScreen().isVisible());
     }
 
     void thePreviewTurnsPagesAndSavesAsPdf() {

@@ -218,9 +218,9 @@ TEST_F(ProfitLoss, ASecondFillKeepsNothingOfTheFirst) {
               (std::vector<Line>{
                   {"Toernooien", "30.00", ""}, {"Opbrengst activiteiten", "", "30.00"}, {}}));
     EXPECT_EQ(columnLines(second, kExpense, 1), std::vector<Line>{Line{}});
-    for (const QString& gone : {"Contributies", "100.00", "Huur zaal", "50.00",
-                                "stortingverschillen", "12.50", "€ 100.00"}) {
-        EXPECT_FALSE(textsOf(second).contains(gone)) << gone.toStdString();
+    for (const char* gone : {"Contributies", "100.00", "Huur zaal", "50.00", "stortingverschillen",
+                             "12.50", "€ 100.00"}) {
+        EXPECT_FALSE(textsOf(second).contains(gone)) << gone;
     }
     EXPECT_EQ(sumRules(second, kIncome), std::vector<double>{slotTop(2)});
     EXPECT_TRUE(sumRules(second, kExpense).empty());
