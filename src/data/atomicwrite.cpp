@@ -158,7 +158,7 @@ void writeState(const QString& path, uint32_t state, bool sync) {
 // nearly halves the time of a booking.
 void syncTables(const std::vector<DbfTable*>& tables) {
     const quint64 device = tables.front()->device();
-    const bool oneDevice = std::all_of(tables.begin(), tables.end(), [device](DbfTable* table) {
+    const bool oneDevice = std::all_of(tables.begin() + 1, tables.end(), [device](DbfTable* table) {
         return table->device() == device;
     });
     if (tables.size() > 1 && oneDevice) {
