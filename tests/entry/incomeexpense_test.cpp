@@ -248,17 +248,16 @@ private slots:
         fillIn(*screen, "Verjaardag penningmeester", typed, entry, financial);
         pressBook(*screen);
 
-        DbfTable& journal = data().journaaltabel;
-        QCOMPARE(journal.recordCount(), 1);
-        journal.last();
-        QCOMPARE(journal.asInteger("JrNr"), 1);
-        QCOMPARE(journal.asDate("Datum"), kBookingDate);
-        QCOMPARE(journal.asString("Omschrijving"), QString("Verjaardag penningmeester"));
-        QCOMPARE(journal.asInteger("Vanrekening"), from);
-        QCOMPARE(journal.asInteger("Naarrekening"), to);
-        QCOMPARE(journal.asFloat("Bedrag"), amount);
-        QCOMPARE(declar::balanceOf(data(), from), -amount);
-        QCOMPARE(declar::balanceOf(data(), to), amount);
+        QCOMPARE(books_->journalRows(), 1);
+        const BookingTestbed::JournalRow row = books_->lastJournalRow();
+        QCOMPARE(row.number, 1);
+        QCOMPARE(row.date, kBookingDate);
+        QCOMPARE(row.description, QString("Verjaardag penningmeester"));
+        QCOMPARE(row.from, from);
+        QCOMPARE(row.to, to);
+        QCOMPARE(row.amount, amount);
+        QCOMPARE(books_->balance(from), -amount);
+        QCOMPARE(books_->balance(to), amount);
         if (fromTotal != 0) {
             QCOMPARE(declar::balanceOf(data(), fromTotal), -amount);
         }
@@ -379,8 +378,7 @@ private slots:
         pressBook(*screen);
         QCOMPARE(data().journaaltabel.recordCount(), 2);
         QCOMPARE(screen->lastJournalNumberLabel()->text(), QString("2"));
-        data().journaaltabel.last();
-        QCOMPARE(data().journaaltabel.asDate("Datum"), kBookingDate);
+        QCOMPARE(books_->lastJournalRow().date, kBookingDate);
         QCOMPARE(screen->accountList()->balance(entry)->text(), shownBalance);
         QCOMPARE(screen->financialChoice()->balance(kCash2)->text(),
                  QString(income ? "25.00" : "-25.00"));

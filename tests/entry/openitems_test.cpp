@@ -68,23 +68,6 @@ int accountOfItem(int item, Side side) {
     return item < 11 ? accounts[item] : openItemAccount(side);
 }
 
-struct JournalRow {
-    int number;
-    QDate date;
-    QString description;
-    int from;
-    int to;
-    double amount;
-};
-
-JournalRow lastJournalRow(TDataModule1& data) {
-    DbfTable& journal = data.journaaltabel;
-    journal.last();
-    return {journal.asInteger("JrNr"),         journal.asDate("Datum"),
-            journal.asString("Omschrijving"),  journal.asInteger("Vanrekening"),
-            journal.asInteger("Naarrekening"), journal.asFloat("Bedrag")};
-}
-
 QStringList openAmounts(DbfTable& table) {
     QStringList amounts;
     for (table.first(); !table.eof(); table.next()) {
@@ -283,7 +266,7 @@ private slots:
         QCOMPARE(screen.grid()->currentIndex().row(), openItems(data(), side).recNo() - 1);
 
         const bool receivable = side == Side::Receivables;
-        const JournalRow row = lastJournalRow(data());
+        const BookingTestbed::JournalRow row = books_->lastJournalRow();
         QCOMPARE(row.number, 3);
         QCOMPARE(row.date, kBookingDate);
         QCOMPARE(row.description, description);
@@ -323,7 +306,7 @@ private slots:
         retype(screen.amountField(), "50");
         pressBook(screen);
 
-        const JournalRow row = lastJournalRow(data());
+        const BookingTestbed::JournalRow row = books_->lastJournalRow();
         QCOMPARE(row.description, QString("Drukwerk gemeente"));
         QCOMPARE(row.amount, 50.0);
         QCOMPARE(openAmounts(data().ontvangentabel), (QStringList{"100.00", "200.00"}));
@@ -364,7 +347,7 @@ private slots:
         QCOMPARE(balance(account), before);
         QVERIFY(declar::checkLedger(data()).balanced);
         if (yes) {
-            const JournalRow row = lastJournalRow(data());
+            const BookingTestbed::JournalRow row = books_->lastJournalRow();
             QCOMPARE(row.number, 3);
             QCOMPARE(row.from, account);
             QCOMPARE(row.to, account);
