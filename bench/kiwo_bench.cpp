@@ -6,11 +6,11 @@
 // fdatasync of a small in-place write in the same directory. The counters baseline_us and
 // x_baseline give that baseline and the ratio of the mean iteration time to it.
 
-#include "data/cp1252.h"
-#include "data/databases.h"
-#include "data/dataerror.h"
-#include "data/dbftable.h"
-#include "ledger/declar.h"
+#include "core/data/cp1252.h"
+#include "core/data/databases.h"
+#include "core/data/dataerror.h"
+#include "core/data/dbftable.h"
+#include "core/ledger/declar.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 //
 // Input layout: a 4-byte little-endian length N, then N bytes of table file (fewer when the
 // input is shorter), then the memo file. Without memo bytes there is no memo file at all.
-#include "data/dataerror.h"
-#include "data/dbftable.h"
+#include "core/data/dataerror.h"
+#include "core/data/dbftable.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -2,11 +2,11 @@
 // administration, and the same tables with a few rows of every field type added (texts with
 // accents and euro signs, memos of one and of several blocks, a deleted row), each followed by
 // its memo file in the fuzzer's input layout.
-#include "data/dataerror.h"
-#include "data/dbftable.h"
-#include "data/tablefiles.h"
-#include "data/tableschemas.h"
-#include "ledger/freshadministration.h"
+#include "core/data/dataerror.h"
+#include "core/data/dbftable.h"
+#include "core/data/tablefiles.h"
+#include "core/data/tableschemas.h"
+#include "core/ledger/freshadministration.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "qtestmain.h"
+#include "support/qtestmain.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -25,12 +25,18 @@ int main(int argc, char* argv[]) {
     // KIWO_TEST_CLASS=Name runs the one test class only.
     const QByteArray onlyClass = qgetenv("KIWO_TEST_CLASS");
     int failures = 0;
+    int classesRun = 0;
     for (const qtestmain::Factory& factory : qtestmain::registry()) {
         std::unique_ptr<QObject> test = factory();
         if (!onlyClass.isEmpty() && onlyClass != test->metaObject()->className()) {
             continue;
         }
+        ++classesRun;
         failures += QTest::qExec(test.get(), argc, argv);
+    }
+    if (classesRun == 0) {
+        qCritical("No test class named %s", onlyClass.constData());
+        return 1;
     }
     return failures;
 }

@@ -1,6 +1,6 @@
-#include "runcommand.h"
+#include "support/runcommand.h"
 
-#include "app/headless/commands.h"
+#include "core/cli/commands.h"
 
 #include <QTextStream>
 

@@ -1,6 +1,6 @@
-#include "tempdir.h"
+#include "support/tempdir.h"
 
-#include "ledger/freshadministration.h"
+#include "core/ledger/freshadministration.h"
 
 #include <stdexcept>
 

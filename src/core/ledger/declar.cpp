@@ -1,0 +1,190 @@
+#include "core/ledger/declar.h"
+
+#include "core/data/atomicwrite.h"
+#include "core/data/databases.h"
+#include "core/data/dataerror.h"
+#include "core/settings/numberformat.h"
+
+#include <cmath>
+
+namespace declar {
+
+namespace {
+
+void requireAccount(DbfTable& accounts, int number) {
+    if (!accounts.findKey(number)) {
+        throw DataError(QStringLiteral("Rekening %1 staat niet in de rekeningentabel; er is niets "
+                                       "geboekt.")
+                            .arg(number));
+    }
+}
+
+void addToBalance(DbfTable& accounts, int number, double amount) {
+    requireAccount(accounts, number);
+    const double balance = accounts.asFloat(QStringLiteral("saldo")) + amount;
+    accounts.edit();
+    accounts.setFloat(QStringLiteral("saldo"), balance);
+    accounts.post();
+}
+
+void appendOpenItem(DbfTable& items, const QString& description, QDate date, double amount) {
+    items.append();
+    items.setDate(QStringLiteral("Datum"), date);
+    items.setString(QStringLiteral("Omschrijving"), description);
+    items.setFloat(QStringLiteral("Bedrag"), amount);
+    items.post();
+}
+
+void settleOpenItem(DbfTable& items, double amount) {
+    if (items.isEmpty()) {
+        throw DataError(QStringLiteral("Er is geen openstaande post gekozen."));
+    }
+    const double open = items.asFloat(QStringLiteral("Bedrag"));
+    if (amountsEqual(amount, open)) {
+        items.deleteRecord();
+        return;
+    }
+    items.edit();
+    items.setFloat(QStringLiteral("Bedrag"), open - amount);
+    items.post();
+}
+
+} // namespace
+
+bool amountsEqual(double a, double b) {
+    // Compared at the four decimals amounts are stored with, so that a difference of exactly
+    // one cent never slips under the limit through binary rounding.
+    return std::llround(std::fabs(a - b) * 10000.0) < 100;
+}
+
+std::vector<DbfTable*> ledgerTables(TDataModule1& data) {
+    return {&data.rekeningtabel, &data.journaaltabel, &data.ontvangentabel, &data.betalentabel};
+}
+
+void book(TDataModule1& data, int fromAccount, int toAccount, const QString& description,
+          QDate date, double amount) {
+    DbfTable& accounts = data.rekeningtabel;
+    DbfTable& journal = data.journaaltabel;
+    requireAccount(accounts, fromAccount);
+    requireAccount(accounts, toAccount);
+
+    AtomicWrite write({&accounts, &journal});
+    addToBalance(accounts, fromAccount, -amount);
+    addToBalance(accounts, toAccount, amount);
+    const int journalNumber = journal.liveRecordCount() + 1;
+    journal.append();
+    journal.setInteger(QStringLiteral("JrNr"), journalNumber);
+    journal.setDate(QStringLiteral("Datum"), date);
+    journal.setString(QStringLiteral("Omschrijving"), description);
+    journal.setInteger(QStringLiteral("Vanrekening"), fromAccount);
+    journal.setInteger(QStringLiteral("Naarrekening"), toAccount);
+    journal.setFloat(QStringLiteral("Bedrag"), amount);
+    journal.post();
+    write.commit();
+    accounts.findKey(toAccount);
+}
+
+void bookWithOpenItem(TDataModule1& data, int fromAccount, int toAccount,
+                      const QString& description, QDate date, double amount, OpenItemAction action,
+                      const std::vector<int>& groupTotals) {
+    AtomicWrite write(ledgerTables(data));
+    book(data, fromAccount, toAccount, description, date, amount);
+    switch (action) {
+    case OpenItemAction::None:
+        break;
+    case OpenItemAction::AppendReceivable:
+        appendReceivable(data, description, date, amount);
+        break;
+    case OpenItemAction::AppendPayable:
+        appendPayable(data, description, date, amount);
+        break;
+    case OpenItemAction::SettleReceivable:
+        settleReceivable(data, amount);
+        break;
+    case OpenItemAction::SettlePayable:
+        settlePayable(data, amount);
+        break;
+    }
+    computeGroupTotals(data, groupTotals);
+    write.commit();
+}
+
+void computeGroupTotal(TDataModule1& data, int totalAccount, const std::vector<int>& members) {
+    DbfTable& accounts = data.rekeningtabel;
+    double sum = 0.0;
+    for (int member : members) {
+        if (member > 0 && accounts.findKey(member)) {
+            sum += accounts.asFloat(QStringLiteral("saldo"));
+        }
+    }
+    requireAccount(accounts, totalAccount);
+    accounts.edit();
+    accounts.setFloat(QStringLiteral("saldo"), sum);
+    accounts.post();
+    accounts.first();
+}
+
+void computeGroupTotal(TDataModule1& data, const chart::AccountGroup& group) {
+    computeGroupTotal(data, group.total, group.members);
+}
+
+void computeAllGroupTotals(TDataModule1& data) {
+    for (const chart::AccountGroup& group : chart::groups()) {
+        computeGroupTotal(data, group);
+    }
+}
+
+void computeGroupTotals(TDataModule1& data, const std::vector<int>& totalAccounts) {
+    for (int total : totalAccounts) {
+        computeGroupTotal(data, chart::group(total));
+    }
+}
+
+void appendPayable(TDataModule1& data, const QString& description, QDate date, double amount) {
+    appendOpenItem(data.betalentabel, description, date, amount);
+}
+
+void appendReceivable(TDataModule1& data, const QString& description, QDate date, double amount) {
+    appendOpenItem(data.ontvangentabel, description, date, amount);
+}
+
+void settlePayable(TDataModule1& data, double amount) {
+    settleOpenItem(data.betalentabel, amount);
+}
+
+void settleReceivable(TDataModule1& data, double amount) {
+    settleOpenItem(data.ontvangentabel, amount);
+}
+
+void packAndReindex(DbfTable& table) {
+    table.pack();
+}
+
+LedgerCheck checkLedger(TDataModule1& data) {
+    LedgerCheck check;
+    for (int account : chart::detailAccounts()) {
+        if (data.rekeningtabel.findKey(account)) {
+            check.difference += data.rekeningtabel.asFloat(QStringLiteral("saldo"));
+        } else {
+            check.missingAccounts.push_back(account);
+        }
+    }
+    check.balanced = amountsEqual(check.difference, 0.0);
+    return check;
+}
+
+QString ledgerCheckMessage(const LedgerCheck& check, const NumberFormat& format) {
+    if (check.balanced) {
+        return QStringLiteral("Grootboek is in BALANS (OK)");
+    }
+    return QStringLiteral("Grootboek is NIET in BALANS verschil = ") +
+           (check.difference >= 0 ? QStringLiteral("POSITIEF ") : QStringLiteral("NEGATIEF ")) +
+           format.currency(std::fabs(check.difference));
+}
+
+double balanceOf(TDataModule1& data, int account) {
+    return data.rekeningtabel.findKey(account) ? data.rekeningtabel.asFloat(QStringLiteral("saldo"))
+                                               : 0.0;
+}
+
+} // namespace declar

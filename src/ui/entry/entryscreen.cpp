@@ -1,0 +1,181 @@
+#include "ui/entry/entryscreen.h"
+
+#include "core/data/databases.h"
+#include "core/data/dataerror.h"
+#include "core/settings/appstate.h"
+#include "ui/entry/entryfields.h"
+#include "ui/entry/lastjournalnumber.h"
+#include "ui/widgets/amountedit.h"
+#include "ui/widgets/codepagelineedit.h"
+#include "ui/widgets/verwerkt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* boldLabel(const QString& text, QWidget* parent, int pointSize = 10) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(QFont(QStringLiteral("Arial"), pointSize, QFont::Bold));
+    return label;
+}
+
+} // namespace
+
+EntryScreen::EntryScreen(TDataModule1& data, AppState& state, const QString& caption,
+                         const QStringList& instructions, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , data_(data)
+    , state_(state)
+    , popup_(new TForm12(this)) {
+    setWindowTitle(caption);
+    resize(900, 683);
+    auto* outer = new QVBoxLayout(this);
+    title_ = boldLabel(QStringLiteral("Zozidivivoza ze"), this, 14);
+    title_->setObjectName(QStringLiteral("Titel"));
+    outer->addWidget(title_);
+    auto* body = new QHBoxLayout;
+    outer->addLayout(body, 1);
+
+    auto* left = new QVBoxLayout;
+    body->addLayout(left);
+    for (const QString& instruction : instructions) {
+        left->addWidget(new QLabel(instruction, this));
+    }
+    left->addSpacing(8);
+    buildEntryRow(left);
+    buildButtons(left);
+    left->addStretch(1);
+
+    accountArea_ = new QHBoxLayout;
+    body->addLayout(accountArea_, 1);
+
+    enableTimer_.setInterval(kEnableIntervalMs);
+    connect(&enableTimer_, &QTimer::timeout, this, &EntryScreen::updateBookButton);
+    if (QScreen* screen = QApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+void EntryScreen::buildEntryRow(QVBoxLayout* column) {
+    auto* row = new QGridLayout;
+    const EntryFields fields = EntryFields::addTo(*row, this);
+    date_ = fields.date;
+    description_ = fields.description;
+    amount_ = fields.amount;
+    column->addLayout(row);
+}
+
+void EntryScreen::buildButtons(QVBoxLayout* column) {
+    lastJournalNumber_ = new LastJournalNumber(this);
+    column->addSpacing(8);
+    column->addWidget(lastJournalNumber_);
+
+    book_ = new QPushButton(QStringLiteral("Doorboeken"), this);
+    book_->setObjectName(QStringLiteral("Doorboeken"));
+    book_->setEnabled(false);
+    connect(book_, &QPushButton::clicked, this, &EntryScreen::onBookClicked);
+    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    help->setObjectName(QStringLiteral("Help"));
+    help->setEnabled(false);
+    help->setToolTip(QStringLiteral("Nog niet beschikbaar"));
+    auto* closeButton = new QPushButton(QStringLiteral("Sluit venster"), this);
+    closeButton->setObjectName(QStringLiteral("SluitVenster"));
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(book_);
+    buttons->addWidget(help);
+    buttons->addWidget(closeButton);
+    column->addSpacing(8);
+    column->addLayout(buttons);
+
+    shortcutBox_ = new QGroupBox(QStringLiteral("Snelkoppelingen naar:"), this);
+    shortcuts_ = new QVBoxLayout(shortcutBox_);
+    shortcutBox_->hide();
+    column->addSpacing(8);
+    column->addWidget(shortcutBox_);
+}
+
+QPushButton* EntryScreen::addShortcut(const QString& caption, std::function<void()> open) {
+    auto* button = new QPushButton(caption, shortcutBox_);
+    shortcuts_->addWidget(button);
+    shortcutBox_->show();
+    connect(button, &QPushButton::clicked, this, std::move(open));
+    return button;
+}
+
+double EntryScreen::amount() const {
+    return amount_->value().value_or(0.0);
+}
+
+bool EntryScreen::amountIsNonZero() const {
+    return amount() != 0.0;
+}
+
+void EntryScreen::updateBookButton() {
+    book_->setEnabled(bookingAllowed());
+}
+
+void EntryScreen::onBookClicked() {
+    if (!bookingAllowed()) {
+        return;
+    }
+    try {
+        book();
+    } catch (const DataError& error) {
+        QMessageBox::critical(this, QStringLiteral("Fout"), error.message());
+    }
+    updateBookButton();
+}
+
+void EntryScreen::finishBooking() {
+    state_.financialDataChanged = true;
+    refreshBalances();
+    showLastJournalNumber();
+    popup_->showOver(this);
+}
+
+void EntryScreen::showLastJournalNumber() {
+    lastJournalNumber_->refresh(data_.journaaltabel);
+}
+
+void EntryScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    title_->setText(state_.mainTitle);
+    amount_->setNumberFormat(state_.numberFormat);
+    try {
+        refreshBalances();
+        showLastJournalNumber();
+    } catch (const DataError& error) {
+        QMessageBox::critical(this, QStringLiteral("Fout"), error.message());
+    }
+    prepareForShow();
+    updateBookButton();
+    enableTimer_.start();
+}
+
+void EntryScreen::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) {
+        enableTimer_.stop();
+    }
+}
+
+void EntryScreen::closeEvent(QCloseEvent* event) {
+    enableTimer_.stop();
+    cleanUpOnClose();
+    event->accept();
+}

@@ -1,0 +1,236 @@
+#include "ui/entry/invoerstartbalans.h"
+
+#include "core/data/databases.h"
+#include "core/data/dataerror.h"
+#include "core/ledger/chart.h"
+#include "core/ledger/declar.h"
+#include "core/ledger/entryaccounts.h"
+#include "core/settings/appstate.h"
+#include "ui/entry/accountchoice.h"
+#include "ui/entry/lastjournalnumber.h"
+#include "ui/widgets/amountedit.h"
+#include "ui/widgets/balancelabel.h"
+#include "ui/widgets/codepagelineedit.h"
+#include "ui/widgets/verwerkt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAgainstEquity = QStringLiteral("Er wordt geboekt t.o.v. het eigen vermogen");
+
+// How an opening item is booked against equity: a payable lowers 201 and is kept as an open
+// item, a receivable raises 211 and is kept likewise, any other account rises.
+struct OpeningEntry {
+    int from;
+    int to;
+    declar::OpenItemAction action;
+};
+
+OpeningEntry openingEntryFor(int account) {
+    switch (account) {
+    case chart::kPayables:
+        return {chart::kPayables, chart::kEquity, declar::OpenItemAction::AppendPayable};
+    case chart::kReceivables:
+        return {chart::kEquity, chart::kReceivables, declar::OpenItemAction::AppendReceivable};
+    default:
+        return {chart::kEquity, account, declar::OpenItemAction::None};
+    }
+}
+
+} // namespace
+
+OpeningBalancePanel::OpeningBalancePanel(const QString& heading, std::vector<int> accounts,
+                                         std::vector<int> totals, QWidget* parent)
+    : QWidget(parent)
+    , totals_(std::move(totals)) {
+    auto* box = new QGroupBox(heading, this);
+    auto* inside = new QVBoxLayout(box);
+    inside->addWidget(new QLabel(kAgainstEquity, box));
+    auto* entryRow = new QGridLayout;
+    fields_ = EntryFields::addTo(*entryRow, box);
+    fields_.description->setMinimumWidth(160);
+    fields_.amount->setMinimumWidth(100);
+    inside->addLayout(entryRow);
+
+    auto* equityRow = new QHBoxLayout;
+    equityName_ = new QLineEdit(QStringLiteral("Eigen vermogen"), box);
+    equityName_->setObjectName(QStringLiteral("EigenVermogen"));
+    equityName_->setReadOnly(true);
+    equityBalance_ = new BalanceLabel(box);
+    equityBalance_->setObjectName(QStringLiteral("SaldoEigenVermogen"));
+    equityBalance_->setMinimumWidth(90);
+    equityRow->addWidget(equityName_);
+    equityRow->addWidget(equityBalance_);
+    inside->addLayout(equityRow);
+
+    accounts_ = new AccountChoice(QString(), std::move(accounts), box);
+    inside->addWidget(accounts_);
+    inside->addStretch(1);
+
+    book_ = new QPushButton(QStringLiteral("Doorboeken"), this);
+    book_->setObjectName(QStringLiteral("Doorboeken"));
+    book_->setEnabled(false);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(box, 1);
+    outer->addWidget(book_, 0, Qt::AlignLeft);
+}
+
+void OpeningBalancePanel::setNumberFormat(const NumberFormat& format) {
+    fields_.amount->setNumberFormat(format);
+}
+
+void OpeningBalancePanel::refresh(TDataModule1& data, const NumberFormat& format) {
+    accounts_->refresh(data, format);
+    DbfTable& table = data.rekeningtabel;
+    const bool found = table.findKey(chart::kEquity);
+    if (found) {
+        equityName_->setText(table.asString(QStringLiteral("Naam")));
+    }
+    equityBalance_->setAmount(found ? table.asFloat(QStringLiteral("saldo")) : 0.0, format);
+}
+
+bool OpeningBalancePanel::bookingAllowed() const {
+    return fields_.amount->value().value_or(0.0) != 0.0 && accounts_->selectedAccount();
+}
+
+void OpeningBalancePanel::book(TDataModule1& data) {
+    const OpeningEntry entry = openingEntryFor(*accounts_->selectedAccount());
+    declar::bookWithOpenItem(data, entry.from, entry.to, fields_.description->text(),
+                             fields_.date->date(), *fields_.amount->value(), entry.action, totals_);
+    fields_.amount->clearAmount();
+}
+
+TForm5::TForm5(TDataModule1& data, AppState& state, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , data_(data)
+    , state_(state)
+    , financial_(new OpeningBalancePanel(QStringLiteral("INVOER FINANCIELE REKENINGEN"),
+                                         accountsOf({100, 110, 130}), {100, 110, 130}, this))
+    , openItems_(new OpeningBalancePanel(QStringLiteral("INVOER NOG TE BETALEN/ONTVANGEN"),
+                                         {chart::kPayables, chart::kReceivables}, {}, this))
+    , popup_(new TForm12(this)) {
+    setWindowTitle(QStringLiteral("Invoer start balans"));
+    resize(900, 683);
+    financial_->setObjectName(QStringLiteral("FinancieleRekeningen"));
+    openItems_->setObjectName(QStringLiteral("NogTeBetalenOntvangen"));
+    financial_->fields().description->setText(QStringLiteral("Beginbalans"));
+
+    auto* panels = new QHBoxLayout;
+    panels->addWidget(financial_, 1);
+    panels->addWidget(openItems_, 1, Qt::AlignTop);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(panels, 1);
+    outer->addWidget(buildInstructionStrip());
+
+    for (OpeningBalancePanel* panel : {financial_, openItems_}) {
+        connect(panel->bookButton(), &QPushButton::clicked, this,
+                [this, panel] { bookFrom(*panel); });
+    }
+    enableTimer_.setInterval(kEnableIntervalMs);
+    connect(&enableTimer_, &QTimer::timeout, this, &TForm5::updateBookButtons);
+    if (QScreen* screen = QApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+QWidget* TForm5::buildInstructionStrip() {
+    auto* strip = new QWidget(this);
+    auto* row = new QHBoxLayout(strip);
+    auto* steps = new QVBoxLayout;
+    for (const char* step :
+         {"1. Kies de juiste datum", "2. Pas de omschrijving aan", "3. Vul het bedrag in",
+          "4. Klik je juiste rekening aan", "5. Klik op doorboeken"}) {
+        steps->addWidget(new QLabel(QString::fromLatin1(step), strip));
+    }
+    row->addLayout(steps);
+    lastJournalNumber_ = new LastJournalNumber(strip);
+    row->addWidget(lastJournalNumber_, 0, Qt::AlignTop);
+    row->addStretch(1);
+
+    auto* help = new QPushButton(QStringLiteral("Help"), strip);
+    help->setObjectName(QStringLiteral("Help"));
+    help->setEnabled(false);
+    help->setToolTip(QStringLiteral("Nog niet beschikbaar"));
+    auto* closeButton = new QPushButton(QStringLiteral("Sluit venster"), strip);
+    closeButton->setObjectName(QStringLiteral("SluitVenster"));
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    row->addWidget(help, 0, Qt::AlignBottom);
+    row->addWidget(closeButton, 0, Qt::AlignBottom);
+    return strip;
+}
+
+QLabel* TForm5::lastJournalNumberLabel() const {
+    return lastJournalNumber_->figure();
+}
+
+void TForm5::fill() {
+    financial_->refresh(data_, state_.numberFormat);
+    openItems_->refresh(data_, state_.numberFormat);
+    lastJournalNumber_->refresh(data_.journaaltabel);
+}
+
+void TForm5::bookFrom(OpeningBalancePanel& panel) {
+    if (!panel.bookingAllowed()) {
+        return;
+    }
+    state_.financialDataChanged = true;
+    try {
+        panel.book(data_);
+        fill();
+        popup_->showOver(this);
+    } catch (const DataError& error) {
+        showError(error.message());
+    }
+    updateBookButtons();
+}
+
+void TForm5::updateBookButtons() {
+    for (OpeningBalancePanel* panel : {financial_, openItems_}) {
+        panel->bookButton()->setEnabled(panel->bookingAllowed());
+    }
+}
+
+void TForm5::showError(const QString& message) {
+    QMessageBox::critical(this, QStringLiteral("Fout"), message);
+}
+
+void TForm5::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    financial_->setNumberFormat(state_.numberFormat);
+    openItems_->setNumberFormat(state_.numberFormat);
+    try {
+        fill();
+    } catch (const DataError& error) {
+        showError(error.message());
+    }
+    updateBookButtons();
+    enableTimer_.start();
+}
+
+void TForm5::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) {
+        enableTimer_.stop();
+    }
+}
+
+void TForm5::closeEvent(QCloseEvent* event) {
+    enableTimer_.stop();
+    event->accept();
+}

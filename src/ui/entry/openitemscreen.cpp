@@ -1,0 +1,227 @@
+#include "ui/entry/openitemscreen.h"
+
+#include "core/data/databases.h"
+#include "core/data/dataerror.h"
+#include "core/settings/appstate.h"
+#include "ui/entry/accountchoice.h"
+#include "ui/widgets/amountedit.h"
+#include "ui/widgets/balancelabel.h"
+#include "ui/widgets/codepagelineedit.h"
+#include "ui/widgets/confirm.h"
+#include "ui/widgets/dbfilterpanel.h"
+#include "ui/widgets/dbftablemodel.h"
+#include "ui/widgets/tablegrid.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+namespace {
+
+using Kind = DbfTableModel::Kind;
+
+// The bank and cash accounts, the deposit differences and, last, the open-item account.
+std::vector<int> choiceAccounts(int openItemAccount) {
+    return {101, 102, 103, 104, 105, 111, 112, 113, 114, 115, 901, openItemAccount};
+}
+
+QStringList designTexts(const QString& lastItem) {
+    return {QStringLiteral("Bank 1"),
+            QStringLiteral("bank 2"),
+            QStringLiteral("bank 3"),
+            QStringLiteral("Bank 4"),
+            QStringLiteral("Bank 5"),
+            QStringLiteral("kas 1"),
+            QStringLiteral("kas 2"),
+            QStringLiteral("kas 3"),
+            QStringLiteral("kas 4"),
+            QStringLiteral("Kas 5"),
+            QStringLiteral("stortingverschillen"),
+            lastItem};
+}
+
+QStringList instructions(const QString& pickAccountStep) {
+    return {QStringLiteral("1. Selecteer de juiste openstaande post"),
+            QStringLiteral("2. Kies de juiste datum"),
+            QStringLiteral("3. Pas eventueel de omschrijving aan"),
+            QStringLiteral("4. Pas eventueel het bedrag aan"),
+            pickAccountStep,
+            QStringLiteral("6. Klik op doorboeken")};
+}
+
+void showDataError(QWidget* parent, const DataError& error) {
+    QMessageBox::critical(parent, QStringLiteral("Fout"), error.message());
+}
+
+} // namespace
+
+OpenItemScreen::OpenItemScreen(TDataModule1& data, AppState& state, OpenItemScreenConfig config,
+                               QWidget* parent)
+    : EntryScreen(data, state, config.caption, instructions(config.pickAccountStep), parent)
+    , config_(std::move(config))
+    , items_(data.*config_.openItems) {
+    auto* column = new QVBoxLayout;
+    accountArea()->addLayout(column, 1);
+    buildOpenItemPanel(column);
+    buildAccountPanel(column);
+}
+
+OpenItemScreen::~OpenItemScreen() = default;
+
+void OpenItemScreen::buildOpenItemPanel(QVBoxLayout* column) {
+    filter_ = new TDBFilterPanel(items_, this);
+    filter_->setObjectName(QStringLiteral("FilterOpenstaandePosten"));
+    filter_->setHeading(QStringLiteral("FILTER OPENSTAANDE POSTEN"));
+    filter_->addField(QStringLiteral("Datum"));
+    filter_->addField(QStringLiteral("Omschrijving"), 30, TDBFilterPanel::ctInternal);
+    filter_->addField(QStringLiteral("Bedrag"));
+    connect(filter_, &TDBFilterPanel::OnEditChange, this, &OpenItemScreen::showTableState);
+    column->addWidget(filter_);
+
+    grid_ = new TableGrid(this);
+    grid_->setObjectName(QStringLiteral("OpenstaandePosten"));
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    model_ = new DbfTableModel(items_,
+                               {{QStringLiteral("Datum"), QStringLiteral("Datum"), Kind::Date},
+                                {QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving")},
+                                {QStringLiteral("Bedrag"), QStringLiteral("Bedrag"), Kind::Amount}},
+                               this);
+    link_ = new TableCursorLink(grid_, model_);
+    // Date and amount wide enough for the bold selected row; the description takes the rest.
+    QFont bold = grid_->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    grid_->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("00-00-0000")) + 16);
+    grid_->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("-000,000.00")) + 16);
+    grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // A click takes the item over even when its row was already selected; moving with the keys
+    // takes it over too, but not the grid following the table after a filter or a booking.
+    connect(grid_, &QAbstractItemView::clicked, this, &OpenItemScreen::takeOverCurrentItem);
+    connect(link_, &TableCursorLink::currentRecordChanged, this, [this] {
+        if (!followingTable_) {
+            takeOverCurrentItem();
+        }
+    });
+    column->addWidget(grid_, 1);
+}
+
+void OpenItemScreen::buildAccountPanel(QVBoxLayout* column) {
+    auto* line = new QHBoxLayout;
+    openItemName_ = new QLabel(config_.lastItemText, this);
+    openItemName_->setObjectName(QStringLiteral("OpenPostRekening"));
+    openItemBalance_ = new BalanceLabel(this);
+    openItemBalance_->setObjectName(QStringLiteral("OpenPostSaldo"));
+    line->addWidget(openItemName_);
+    line->addStretch(1);
+    line->addWidget(openItemBalance_);
+    column->addLayout(line);
+
+    accounts_ = new AccountChoice(QStringLiteral("Financiele rekeningen"),
+                                  choiceAccounts(config_.openItemAccount), this);
+    const QStringList texts = designTexts(config_.lastItemText);
+    for (int i = 0; i < texts.size(); ++i) {
+        accounts_->item(i)->setText(texts[i]);
+    }
+    accounts_->select(0);
+    column->addWidget(accounts_);
+}
+
+bool OpenItemScreen::bookingAllowed() const {
+    return amountIsNonZero() && !items_.isEmpty();
+}
+
+std::optional<int> OpenItemScreen::confirmedAccount() {
+    const std::optional<int> index = accounts_->selectedIndex();
+    if (!index) {
+        return std::nullopt;
+    }
+    if (*index == kOpenItemAccountItem && !askConfirmation(this, config_.lastItemQuestion)) {
+        return std::nullopt;
+    }
+    return accounts_->accounts()[static_cast<size_t>(*index)];
+}
+
+void OpenItemScreen::book() {
+    const std::optional<int> account = confirmedAccount();
+    if (!account) {
+        return;
+    }
+    const bool moneyComesIn =
+        config_.direction == OpenItemScreenConfig::Direction::FromOpenItemAccount;
+    const int from = moneyComesIn ? config_.openItemAccount : *account;
+    const int to = moneyComesIn ? *account : config_.openItemAccount;
+    declar::bookWithOpenItem(data(), from, to, descriptionField()->text(), dateField()->date(),
+                             amount(), config_.settle, {100, 110});
+    showTableState();
+    amountField()->clearAmount();
+    descriptionField()->clear();
+    finishBooking();
+}
+
+void OpenItemScreen::refreshBalances() {
+    accounts_->refresh(data(), state().numberFormat);
+    DbfTable& accountTable = data().rekeningtabel;
+    const bool found = accountTable.findKey(config_.openItemAccount);
+    if (found) {
+        openItemName_->setText(accountTable.asString(QStringLiteral("Naam")));
+    }
+    openItemBalance_->setAmount(found ? accountTable.asFloat(QStringLiteral("saldo")) : 0.0,
+                                state().numberFormat);
+}
+
+// A row the user picks lends its description and amount to the booking.
+void OpenItemScreen::takeOverCurrentItem() {
+    if (items_.recNo() == 0) {
+        return;
+    }
+    descriptionField()->setText(items_.asString(QStringLiteral("Omschrijving")));
+    amountField()->setValue(items_.asFloat(QStringLiteral("Bedrag")));
+}
+
+// The grid shows the table's rows as they are now and selects the row the table stands on.
+void OpenItemScreen::showTableState() {
+    const QScopedValueRollback following(followingTable_, true);
+    model_->reload();
+}
+
+void OpenItemScreen::prepareForShow() {
+    model_->setNumberFormat(state().numberFormat);
+    switchFilter(true);
+}
+
+void OpenItemScreen::cleanUpOnClose() {
+    try {
+        filter_->clearEntries();
+    } catch (const DataError& error) {
+        showDataError(this, error);
+    }
+    switchFilter(false);
+}
+
+// While the screen is away the shared table is not narrowed by boxes nobody sees; the boxes
+// keep their text and apply again when the screen returns.
+void OpenItemScreen::hideEvent(QHideEvent* event) {
+    EntryScreen::hideEvent(event);
+    if (!event->spontaneous()) {
+        switchFilter(false);
+    }
+}
+
+void OpenItemScreen::switchFilter(bool on) {
+    if (!on && !filter_->filterActive()) {
+        return;
+    }
+    try {
+        filter_->setFilterActive(on); // the table's new rows arrive through OnEditChange
+    } catch (const DataError& error) {
+        showDataError(this, error);
+        showTableState();
+    }
+}

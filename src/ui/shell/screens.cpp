@@ -1,0 +1,147 @@
+#include "ui/shell/screens.h"
+
+#include "core/data/databases.h"
+#include "core/settings/appstate.h"
+#include "core/statements/balans.h"
+#include "core/statements/printbalans.h"
+#include "core/statements/printrekeningen.h"
+#include "ui/accounts/invoeromschr.h"
+#include "ui/entry/Tebetalen.h"
+#include "ui/entry/Teontvangen.h"
+#include "ui/entry/afschrijvingen.h"
+#include "ui/entry/entryscreen.h"
+#include "ui/entry/inkoopinvest.h"
+#include "ui/entry/invoeroverin.h"
+#include "ui/entry/invoerstartbalans.h"
+#include "ui/entry/invoeruitgaven.h"
+#include "ui/entry/kruisposten.h"
+#include "ui/preview/reportpreview.h"
+
+#include <QPushButton>
+
+// The screens and reports, owned for the whole run.
+struct Screens::Parts {
+    std::unique_ptr<TQuickReport05> profitAndLoss;
+    std::unique_ptr<TQuickReport12> balanceSheet;
+    std::unique_ptr<TQuickReport02> accountList;
+    std::unique_ptr<ReportPreviewer> profitAndLossPreview;
+    std::unique_ptr<ReportPreviewer> balanceSheetPreview;
+    std::unique_ptr<TForm4> rekeningen;
+    std::unique_ptr<TForm9> kruisposten;
+    std::unique_ptr<TForm34> inkoopInvesteringen;
+    std::unique_ptr<TForm33> afschrijvingen;
+    std::unique_ptr<TForm5> startBalans;
+    std::unique_ptr<TForm11> teOntvangen;
+    std::unique_ptr<TForm10> teBetalen;
+    std::unique_ptr<TForm8> inkomsten;
+    std::unique_ptr<TForm15> uitgaven;
+};
+
+Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
+                 const std::function<void()>& created)
+    : data_(data)
+    , state_(state)
+    , mainScreen_(mainScreen)
+    , created_(created)
+    , parts_(std::make_unique<Parts>()) {
+    addStatementsAndAccounts();
+    addBookingScreens();
+}
+
+void Screens::addBookingScreens() {
+    using F = TForm1::Function;
+    const auto openItemShortcuts = [](const OpenItemScreen& screen) {
+        std::vector<Shortcut> shortcuts;
+        for (const OpenItemScreenConfig::Shortcut& shortcut : screen.config().shortcuts) {
+            shortcuts.push_back({shortcut.caption, shortcut.target});
+        }
+        return shortcuts;
+    };
+    parts_->teOntvangen = std::make_unique<TForm11>(data_, state_);
+    addEntryScreen(*parts_->teOntvangen, F::VerwerkenTeOntvangen,
+                   openItemShortcuts(*parts_->teOntvangen));
+    parts_->teBetalen = std::make_unique<TForm10>(data_, state_);
+    addEntryScreen(*parts_->teBetalen, F::VerwerkenTeBetalen,
+                   openItemShortcuts(*parts_->teBetalen));
+    parts_->kruisposten = std::make_unique<TForm9>(data_, state_);
+    addEntryScreen(*parts_->kruisposten, F::Kruisposten,
+                   {{QStringLiteral("Inkomsten"), F::Inkomsten},
+                    {QStringLiteral("Uitgaven"), F::Uitgaven},
+                    {QStringLiteral("Te ontvangen"), F::VerwerkenTeOntvangen},
+                    {QStringLiteral("Te betalen"), F::VerwerkenTeBetalen}});
+    parts_->inkoopInvesteringen = std::make_unique<TForm34>(data_, state_);
+    addEntryScreen(*parts_->inkoopInvesteringen, F::InkoopInvesteringen, {});
+    parts_->afschrijvingen = std::make_unique<TForm33>(data_, state_);
+    addEntryScreen(*parts_->afschrijvingen, F::Afschrijvingen, {});
+    parts_->startBalans = std::make_unique<TForm5>(data_, state_);
+    openFromMainScreen(F::StartBalans, parts_->startBalans.get());
+    stepGauge();
+    parts_->inkomsten = std::make_unique<TForm8>(data_, state_);
+    addEntryScreen(*parts_->inkomsten, F::Inkomsten,
+                   {{QStringLiteral("Te ontvangen"), F::VerwerkenTeOntvangen},
+                    {QStringLiteral("Uitgaven"), F::Uitgaven},
+                    {QStringLiteral("Te betalen"), F::VerwerkenTeBetalen},
+                    {QStringLiteral("Kruisposten"), F::Kruisposten}});
+    parts_->uitgaven = std::make_unique<TForm15>(data_, state_);
+    addEntryScreen(*parts_->uitgaven, F::Uitgaven,
+                   {{QStringLiteral("Te betalen"), F::VerwerkenTeBetalen},
+                    {QStringLiteral("Inkomsten"), F::Inkomsten},
+                    {QStringLiteral("Te ontvangen"), F::VerwerkenTeOntvangen},
+                    {QStringLiteral("Kruisposten"), F::Kruisposten}});
+}
+
+void Screens::addEntryScreen(EntryScreen& screen, TForm1::Function function,
+                             const std::vector<Shortcut>& shortcuts) {
+    openFromMainScreen(function, &screen);
+    for (const Shortcut& shortcut : shortcuts) {
+        linkShortcut(screen, shortcut.caption, shortcut.target);
+    }
+    stepGauge();
+}
+
+void Screens::stepGauge() const {
+    if (created_) {
+        created_();
+    }
+}
+
+Screens::~Screens() = default;
+
+void Screens::addStatementsAndAccounts() {
+    parts_->profitAndLoss = std::make_unique<TQuickReport05>(data_, state_);
+    parts_->profitAndLossPreview = std::make_unique<ReportPreviewer>(
+        QStringLiteral("Winst & Verlies"), QStringLiteral("winstverlies.pdf"), [this] {
+            parts_->profitAndLoss->toonsaldo();
+            return parts_->profitAndLoss->pages();
+        });
+    mainScreen_.setAction(TForm1::Function::WinstVerlies,
+                          [this] { parts_->profitAndLossPreview->open(&mainScreen_); });
+    stepGauge();
+    parts_->balanceSheet = std::make_unique<TQuickReport12>(data_, state_);
+    parts_->balanceSheetPreview = std::make_unique<ReportPreviewer>(
+        QStringLiteral("Balans"), QStringLiteral("balans.pdf"), [this] {
+            parts_->balanceSheet->Toonsaldo();
+            return parts_->balanceSheet->pages();
+        });
+    mainScreen_.setAction(TForm1::Function::Balans,
+                          [this] { parts_->balanceSheetPreview->open(&mainScreen_); });
+    stepGauge();
+    parts_->accountList = std::make_unique<TQuickReport02>(data_, state_);
+    parts_->rekeningen = std::make_unique<TForm4>(data_, state_, *parts_->accountList);
+    openFromMainScreen(TForm1::Function::Rekeningen, parts_->rekeningen.get());
+    stepGauge();
+}
+
+void Screens::openFromMainScreen(TForm1::Function function, QWidget* screen) {
+    mainScreen_.setAction(function, [this, screen] { mainScreen_.openScreen(screen); });
+}
+
+void Screens::linkShortcut(EntryScreen& screen, const QString& caption, TForm1::Function target) {
+    screen.addShortcut(caption, [this, &screen, target] {
+        QPushButton* button = mainScreen_.button(target);
+        if (button->isEnabled()) {
+            button->click();
+            screen.hide();
+        }
+    });
+}

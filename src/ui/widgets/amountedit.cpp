@@ -1,0 +1,176 @@
+#include "ui/widgets/amountedit.h"
+
+#include "ui/widgets/calculatorpopup.h"
+
+#include <QAction>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTimer>
+#include <QToolTip>
+#include <QValidator>
+#include <cmath>
+
+namespace {
+
+QString escaped(QChar c) {
+    return QRegularExpression::escape(QString(c));
+}
+
+// The whole-amount pattern for a format: digits, optionally grouped by thousands separators,
+// and up to four decimals.
+QRegularExpression amountPattern(const NumberFormat& format) {
+    const QString thousands = escaped(format.thousandsSeparator());
+    const QString decimal = escaped(format.decimalSeparator());
+    return QRegularExpression(
+        QStringLiteral("^-?(\\d{1,3}(%1\\d{3})+|\\d+)(%2\\d{0,4})?$|^-?%2\\d{1,4}$")
+            .arg(thousands, decimal));
+}
+
+// Refuses characters that can never be part of an amount; leaves half-typed amounts alone.
+class AmountValidator : public QValidator {
+public:
+    AmountValidator(const NumberFormat& format, QObject* parent)
+        : QValidator(parent)
+        , format_(format) {}
+
+    State validate(QString& input, int&) const override {
+        const QString allowed = QStringLiteral("-0123456789") + format_.thousandsSeparator() +
+                                format_.decimalSeparator();
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (!allowed.contains(input[i]) || (input[i] == QLatin1Char('-') && i > 0)) {
+                return Invalid;
+            }
+        }
+        if (input.count(format_.decimalSeparator()) > 1) {
+            return Invalid;
+        }
+        return AmountEdit::parse(input, format_) ? Acceptable : Intermediate;
+    }
+
+private:
+    NumberFormat format_;
+};
+
+} // namespace
+
+AmountEdit::AmountEdit(QWidget* parent)
+    : QLineEdit(parent)
+    , calculator_(new CalculatorPopup(this)) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QAction* drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), TrailingPosition);
+    drop->setObjectName(QStringLiteral("RekenmachineOpenen"));
+    drop->setToolTip(QStringLiteral("Rekenmachine"));
+    connect(drop, &QAction::triggered, this, &AmountEdit::openCalculator);
+    connect(calculator_, &CalculatorPopup::accepted, this, &AmountEdit::takeCalculated);
+    setNumberFormat(NumberFormat());
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        updateValidity();
+        emit amountChanged();
+    });
+}
+
+void AmountEdit::setNumberFormat(const NumberFormat& format) {
+    const std::optional<double> current = text().isEmpty() ? std::nullopt : value();
+    format_ = format;
+    delete validator();
+    setValidator(new AmountValidator(format_, this));
+    setToolTip(QStringLiteral("Bedrag, bijvoorbeeld %1").arg(format_.amount(1234.5)));
+    if (current) {
+        setValue(*current);
+    }
+}
+
+std::optional<double> AmountEdit::parse(const QString& text, const NumberFormat& format) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return 0.0;
+    }
+    if (!amountPattern(format).match(trimmed).hasMatch()) {
+        return std::nullopt;
+    }
+    QString plain = trimmed;
+    plain.remove(format.thousandsSeparator());
+    plain.replace(format.decimalSeparator(), QLatin1Char('.'));
+    bool ok = false;
+    const double amount = plain.toDouble(&ok);
+    return ok && std::isfinite(amount) ? std::optional<double>(amount) : std::nullopt;
+}
+
+std::optional<double> AmountEdit::value() const {
+    return parse(text(), format_);
+}
+
+void AmountEdit::setValue(double amount) {
+    if (hasFocus()) {
+        QString plain = QString::number(amount, 'f', 4);
+        while (plain.endsWith(QLatin1Char('0'))) {
+            plain.chop(1);
+        }
+        if (plain.endsWith(QLatin1Char('.'))) {
+            plain.chop(1);
+        }
+        setText(plain.replace(QLatin1Char('.'), format_.decimalSeparator()));
+        return;
+    }
+    // Shown as ",0.00", but the typed precision must survive: keep extra decimals visible.
+    const bool wholeCents = std::fabs(amount * 100 - std::round(amount * 100)) < 1e-7;
+    if (wholeCents) {
+        setText(format_.amount(amount));
+    } else {
+        QString precise = QString::number(amount, 'f', 4);
+        while (precise.endsWith(QLatin1Char('0'))) {
+            precise.chop(1);
+        }
+        setText(precise.replace(QLatin1Char('.'), format_.decimalSeparator()));
+    }
+}
+
+void AmountEdit::openCalculator() {
+    calculator_->openBelow(this, value().value_or(0.0), format_);
+}
+
+// The result goes in as money: rounded to whole cents.
+void AmountEdit::takeCalculated(double result) {
+    setFocus();
+    setValue(std::round(result * 100.0) / 100.0);
+}
+
+void AmountEdit::clearAmount() {
+    clear();
+}
+
+void AmountEdit::focusInEvent(QFocusEvent* event) {
+    if (const std::optional<double> amount = value(); amount && !text().isEmpty()) {
+        QLineEdit::focusInEvent(event);
+        setValue(*amount);
+        selectAll();
+        return;
+    }
+    QLineEdit::focusInEvent(event);
+}
+
+void AmountEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    showFormatted();
+    if (!value()) {
+        // Leaving a refused amount behind: say so where the user looks, not only on hover. The
+        // tip waits for the focus change to finish, which would hide it at once.
+        QTimer::singleShot(0, this, [this] {
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
+        });
+    }
+}
+
+void AmountEdit::showFormatted() {
+    if (const std::optional<double> amount = value(); amount && !text().isEmpty()) {
+        setValue(*amount);
+    }
+}
+
+void AmountEdit::updateValidity() {
+    const bool valid = value().has_value();
+    setStyleSheet(valid ? QString() : QStringLiteral("QLineEdit { background: #ffd6d6; }"));
+    setToolTip(valid ? QStringLiteral("Bedrag, bijvoorbeeld %1").arg(format_.amount(1234.5))
+                     : QStringLiteral("Dit is geen geldig bedrag; schrijf het als %1")
+                           .arg(format_.amount(1234.5)));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/settings/numberformat.h"
+
+#include <QLineEdit>
+#include <optional>
+
+class CalculatorPopup;
+
+// An amount field with a calculator to drop down: takes amounts as the user types them with the
+// separators in force
+// ("1,234.50", "-75", or "1.234,50" with the decimal comma), refuses anything that is not an
+// amount, and shows the amount as ",0.00" while it does not have the focus. Up to four decimals
+// are kept, so "100.004" stays 100.004 though it shows as 100.00.
+class AmountEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit AmountEdit(QWidget* parent = nullptr);
+
+    void setNumberFormat(const NumberFormat& format);
+    // The amount typed; 0 for an empty field, nothing while the text is not a whole amount.
+    std::optional<double> value() const;
+    void setValue(double value);
+    void clearAmount();
+
+    // Parses text written with the given separators; nothing when it is not an amount.
+    static std::optional<double> parse(const QString& text, const NumberFormat& format);
+
+    // Drops the calculator down under the field, starting from the amount typed.
+    void openCalculator();
+    CalculatorPopup* calculator() const { return calculator_; }
+
+signals:
+    void amountChanged();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void showFormatted();
+    void updateValidity();
+    void takeCalculated(double result);
+
+    NumberFormat format_;
+    CalculatorPopup* calculator_;
+};

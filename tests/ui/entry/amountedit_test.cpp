@@ -1,0 +1,167 @@
+#include "support/qtestmain.h"
+#include "ui/widgets/amountedit.h"
+#include "ui/widgets/calculatorpopup.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QToolTip>
+#include <QtTest>
+
+// An amount field in a shown window, with a second field to move the focus to.
+struct ShownField {
+    ShownField() { window.show(); }
+    QWidget window;
+    AmountEdit* field = new AmountEdit(&window);
+    QLineEdit* other = new QLineEdit(&window);
+};
+
+// The amount field as a user types into it.
+class AmountEditTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typedTextGivesTheAmount_data() {
+        QTest::addColumn<bool>("decimalComma");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("plain") << false << "25" << true << 25.0;
+        QTest::newRow("decimals") << false << "1234.5" << true << 1234.5;
+        QTest::newRow("thousands") << false << "1,234.50" << true << 1234.5;
+        QTest::newRow("negative") << false << "-75" << true << -75.0;
+        QTest::newRow("three decimals") << false << "100.004" << true << 100.004;
+        QTest::newRow("empty is zero") << false << "" << true << 0.0;
+        QTest::newRow("comma as thousands, badly grouped") << false << "12,50" << false << 0.0;
+        QTest::newRow("lone minus") << false << "-" << false << 0.0;
+        QTest::newRow("decimal comma") << true << "1.234,50" << true << 1234.5;
+        QTest::newRow("decimal comma plain") << true << "12,5" << true << 12.5;
+        QTest::newRow("point is thousands then") << true << "12.5" << false << 0.0;
+    }
+
+    void typedTextGivesTheAmount() {
+        QFETCH(bool, decimalComma);
+        QFETCH(QString, typed);
+        QFETCH(bool, whole);
+        QFETCH(double, amount);
+        AmountEdit field;
+        field.setNumberFormat(NumberFormat::withDecimalComma(decimalComma));
+        QTest::keyClicks(&field, typed);
+        QCOMPARE(field.text(), typed);
+        QCOMPARE(field.value().has_value(), whole);
+        if (whole) {
+            QCOMPARE(*field.value(), amount);
+        }
+    }
+
+    void lettersAndSecondSeparatorsAreRefused() {
+        AmountEdit field;
+        QTest::keyClicks(&field, "1a2b.3.4-");
+        QCOMPARE(field.text(), QString("12.34"));
+        QCOMPARE(*field.value(), 12.34);
+    }
+
+    void showsTheAmountFormattedWhenLeft() {
+        ShownField shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        AmountEdit* field = shown.field;
+        QLineEdit* other = shown.other;
+        field->setFocus();
+        QTest::keyClicks(field, "1234.5");
+        other->setFocus();
+        QTRY_COMPARE(field->text(), QString("1,234.50"));
+        QCOMPARE(*field->value(), 1234.5);
+        field->setValue(100.004);
+        QCOMPARE(*field->value(), 100.004); // the typed precision is kept
+    }
+
+    void calculatorWorksLikeAPocketCalculator_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("sum") << "12+3="
+                             << "15";
+        QTest::newRow("left to right") << "2+3*4="
+                                       << "20";
+        QTest::newRow("decimals") << "10/4="
+                                  << "2.5";
+        QTest::newRow("point typed") << "1.5*2="
+                                     << "3";
+        QTest::newRow("repeat the entry") << "5+="
+                                          << "10";
+        QTest::newRow("backspace") << "123<"
+                                   << "12";
+        QTest::newRow("divide by zero") << "7/0="
+                                        << "Fout";
+        QTest::newRow("error holds until cleared") << "7/0=5+1="
+                                                   << "Fout";
+        QTest::newRow("more digits than fit") << "1234567890123456789"
+                                              << "123456789012345";
+    }
+
+    void calculatorWorksLikeAPocketCalculator() {
+        QFETCH(QString, keys);
+        QFETCH(QString, display);
+        ShownField shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        AmountEdit* field = shown.field;
+        field->findChild<QAction*>("RekenmachineOpenen")->trigger();
+        CalculatorPopup* popup = field->calculator();
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->displayText(), QString("0"));
+        for (QChar key : keys) { // "<" stands for the backspace key
+            if (key == '<') {
+                QTest::keyClick(popup, Qt::Key_Backspace);
+            } else {
+                QTest::keyClick(popup, key.toLatin1());
+            }
+        }
+        QCOMPARE(popup->displayText(), display);
+    }
+
+    void calculatorResultGoesIntoTheField() {
+        ShownField shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        AmountEdit* field = shown.field;
+        field->setNumberFormat(NumberFormat::withDecimalComma(true));
+        QTest::keyClicks(field, "100");
+        field->findChild<QAction*>("RekenmachineOpenen")->trigger();
+        CalculatorPopup* popup = field->calculator();
+        QCOMPARE(popup->displayText(), QString("100")); // it starts from the amount typed
+        for (const char* button : {"Delen", "Cijfer3"}) {
+            QTest::mouseClick(popup->findChild<QPushButton*>(button), Qt::LeftButton);
+        }
+        QCOMPARE(popup->findChild<QPushButton*>("Komma")->text(), QString(","));
+        QTest::mouseClick(popup->findChild<QPushButton*>("OK"), Qt::LeftButton);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(*field->value(), 33.33); // money: whole cents
+
+        // Escape closes it and leaves the field alone; an error is never handed over.
+        field->findChild<QAction*>("RekenmachineOpenen")->trigger();
+        QTest::keyClicks(popup, "9");
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(*field->value(), 33.33);
+        field->findChild<QAction*>("RekenmachineOpenen")->trigger();
+        QTest::keyClicks(popup, "/0");
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(popup->displayText(), QString("Fout"));
+        QVERIFY(popup->isVisible());
+        QCOMPARE(*field->value(), 33.33);
+    }
+
+    void leavingARefusedAmountSaysHowToWriteIt() {
+        ShownField shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        AmountEdit* field = shown.field;
+        QLineEdit* other = shown.other;
+        field->setFocus();
+        QTest::keyClicks(field, "12,50"); // a decimal comma while the point is in force
+        other->setFocus();
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString("Dit is geen geldig bedrag; schrijf het als 1,234.50"));
+        QCOMPARE(field->text(), QString("12,50")); // left as typed for the user to mend
+        QVERIFY(!field->value());
+    }
+};
+
+KIWO_QTEST(AmountEditTest)
+#include "amountedit_test.moc"

@@ -1,0 +1,241 @@
+#include "support/qtestmain.h"
+#include "support/screentestbed.h"
+#include "ui/entry/accountchoice.h"
+#include "ui/entry/invoerstartbalans.h"
+#include "ui/widgets/amountedit.h"
+#include "ui/widgets/balancelabel.h"
+#include "ui/widgets/codepagelineedit.h"
+#include "ui/widgets/verwerkt.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+const QDate kOpeningDate(2026, 1, 1);
+
+const QColor kRed(255, 0, 0);
+const QColor kGrey(170, 170, 170);
+
+QColor colourOf(QLabel* label) {
+    return label->palette().color(QPalette::WindowText);
+}
+
+// Steps 1 to 5 of the instructions on one panel.
+void enter(OpeningBalancePanel& panel, const QString& description, const QString& amount,
+           int item) {
+    user::pickDate(panel.fields().date, kOpeningDate);
+    user::retype(panel.fields().description, description);
+    user::retype(panel.fields().amount, amount);
+    user::click(panel.accountChoice()->item(item));
+    user::press(panel.bookButton());
+}
+
+} // namespace
+
+// The opening balance screen, driven as a user enters what the association already has.
+class StartBalansTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<BookingTestbed> books_;
+    std::unique_ptr<TForm5> screen_;
+
+    TForm5& openScreen() {
+        screen_ = std::make_unique<TForm5>(books_->data(), books_->state());
+        screen_->show();
+        return *screen_;
+    }
+
+private slots:
+    void init() { books_ = std::make_unique<BookingTestbed>(); }
+
+    void cleanup() {
+        screen_.reset();
+        books_.reset();
+    }
+
+    void showsBothPanelsFilledFromTheAccounts() {
+        screen_ = std::make_unique<TForm5>(books_->data(), books_->state());
+        QCOMPARE(screen_->lastJournalNumberLabel()->text(), QString("000000"));
+        TForm5& screen = openScreen();
+        QCOMPARE(screen.windowTitle(), QString("Invoer start balans"));
+        OpeningBalancePanel* left = screen.financialPanel();
+        OpeningBalancePanel* right = screen.openItemPanel();
+        QCOMPARE(left->accountChoice()->accounts().size(), size_t(19));
+        QCOMPARE(left->accountChoice()->item(0)->text(), QString("Bank 1"));
+        QCOMPARE(left->accountChoice()->item(5)->text(), QString("kas 1"));
+        QCOMPARE(left->accountChoice()->item(10)->text(), QString("Inventaris 1"));
+        QCOMPARE(right->accountChoice()->item(0)->text(), QString("Nog te betalen"));
+        QCOMPARE(right->accountChoice()->item(1)->text(), QString("Nog te ontvangen"));
+        QCOMPARE(left->equityName()->text(), QString("Eigen vermogen"));
+        QVERIFY(right->equityName()->isReadOnly());
+        QCOMPARE(left->fields().description->text(), QString("Beginbalans"));
+        QCOMPARE(right->fields().description->text(), QString());
+        QCOMPARE(screen.lastJournalNumberLabel()->text(), QString("0"));
+        QVERIFY(!left->bookButton()->isEnabled());
+        QVERIFY(!right->bookButton()->isEnabled());
+    }
+
+    void moneyAndAssetsAreBookedAgainstEquity_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("account");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("third bank account") << 2 << 103 << 100 << "2,500.00" << 2500.0;
+        QTest::newRow("cash box") << 6 << 112 << 110 << "85.25" << 85.25;
+        QTest::newRow("last investment") << 18 << 139 << 130 << "4000" << 4000.0;
+        QTest::newRow("overdrawn first bank") << 0 << 101 << 100 << "-150.00" << -150.0;
+    }
+
+    void moneyAndAssetsAreBookedAgainstEquity() {
+        QFETCH(int, item);
+        QFETCH(int, account);
+        QFETCH(int, total);
+        QFETCH(QString, typed);
+        QFETCH(double, amount);
+        TForm5& screen = openScreen();
+        OpeningBalancePanel& left = *screen.financialPanel();
+        enter(left, "Beginbalans", typed, item);
+
+        const BookingTestbed::JournalRow row = books_->lastJournalRow();
+        QCOMPARE(row.number, 1);
+        QCOMPARE(row.date, kOpeningDate);
+        QCOMPARE(row.description, QString("Beginbalans"));
+        QCOMPARE(row.from, 70);
+        QCOMPARE(row.to, account);
+        QCOMPARE(row.amount, amount);
+        QCOMPARE(books_->balance(account), amount);
+        QCOMPARE(books_->balance(70), -amount);
+        QCOMPARE(books_->balance(total), amount);
+        QVERIFY(books_->ledgerBalances());
+
+        const NumberFormat& format = books_->state().numberFormat;
+        BalanceLabel* figure = left.accountChoice()->balance(item);
+        QCOMPARE(figure->text(), format.amount(amount));
+        QCOMPARE(colourOf(figure), amount < 0 ? kRed : kGrey);
+        for (OpeningBalancePanel* panel : {&left, screen.openItemPanel()}) {
+            QCOMPARE(panel->equityBalance()->text(), format.amount(-amount));
+            QCOMPARE(colourOf(panel->equityBalance()), amount < 0 ? kGrey : kRed);
+        }
+        QCOMPARE(left.fields().amount->text(), QString());
+        QCOMPARE(left.fields().description->text(), QString("Beginbalans"));
+        QCOMPARE(left.fields().date->date(), kOpeningDate);
+        QCOMPARE(screen.lastJournalNumberLabel()->text(), QString("1"));
+        QVERIFY(screen.popup()->isVisible());
+        QVERIFY(books_->state().financialDataChanged);
+    }
+
+    void openItemsAreBookedAgainstEquityAndKept_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("payable");
+        QTest::newRow("payable") << 0 << "Drukker" << 201 << 70 << true;
+        QTest::newRow("receivable") << 1 << "Subsidie gemeente" << 70 << 211 << false;
+    }
+
+    void openItemsAreBookedAgainstEquityAndKept() {
+        QFETCH(int, item);
+        QFETCH(QString, description);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, payable);
+        TForm5& screen = openScreen();
+        enter(*screen.openItemPanel(), description, "300.00", item);
+
+        const BookingTestbed::JournalRow row = books_->lastJournalRow();
+        QCOMPARE(row.description, description);
+        QCOMPARE(row.from, from);
+        QCOMPARE(row.to, to);
+        QCOMPARE(row.amount, 300.0);
+        QCOMPARE(books_->balance(from), -300.0);
+        QCOMPARE(books_->balance(to), 300.0);
+        QVERIFY(books_->ledgerBalances());
+
+        DbfTable& kept = payable ? books_->data().betalentabel : books_->data().ontvangentabel;
+        DbfTable& other = payable ? books_->data().ontvangentabel : books_->data().betalentabel;
+        QCOMPARE(kept.liveRecordCount(), 1);
+        QCOMPARE(other.liveRecordCount(), 0);
+        const BookingTestbed::OpenItem open = BookingTestbed::lastOpenItem(kept);
+        QCOMPARE(open.date, kOpeningDate);
+        QCOMPARE(open.description, description);
+        QCOMPARE(open.amount, 300.0);
+
+        const QString shown = books_->state().numberFormat.amount(payable ? -300.0 : 300.0);
+        QCOMPARE(screen.openItemPanel()->accountChoice()->balance(item)->text(), shown);
+        QCOMPARE(screen.openItemPanel()->fields().amount->text(), QString());
+        QCOMPARE(screen.openItemPanel()->fields().description->text(), description);
+        QVERIFY(screen.popup()->isVisible());
+    }
+
+    void amountZeroBooksNothing_data() {
+        QTest::addColumn<bool>("openItemPanel");
+        QTest::newRow("left") << false;
+        QTest::newRow("right") << true;
+    }
+
+    void amountZeroBooksNothing() {
+        QFETCH(bool, openItemPanel);
+        TForm5& screen = openScreen();
+        OpeningBalancePanel& panel =
+            openItemPanel ? *screen.openItemPanel() : *screen.financialPanel();
+        user::retype(panel.fields().amount, "20");
+        user::click(panel.accountChoice()->item(1));
+        QTRY_VERIFY(panel.bookButton()->isEnabled());
+        user::retype(panel.fields().amount, "0");
+        user::click(panel.bookButton()); // pressed before the timer looks again
+        QTRY_VERIFY(!panel.bookButton()->isEnabled());
+        QCOMPARE(books_->journalRows(), 0);
+        QCOMPARE(books_->data().ontvangentabel.liveRecordCount(), 0);
+        QCOMPARE(books_->balance(70), 0.0);
+    }
+
+    void everyEntryIsItsOwnJournalRow() {
+        TForm5& screen = openScreen();
+        enter(*screen.financialPanel(), "Beginbalans", "1000", 0);
+        enter(*screen.financialPanel(), "Beginbalans", "250", 5);
+        enter(*screen.openItemPanel(), "Drukker", "300", 0);
+        QCOMPARE(books_->journalRows(), 3);
+        QCOMPARE(books_->lastJournalRow().number, 3);
+        QCOMPARE(books_->balance(70), -950.0);
+        QCOMPARE(screen.lastJournalNumberLabel()->text(), QString("3"));
+        QVERIFY(books_->ledgerBalances());
+
+        // The choices stay for the next visit.
+        screen.close();
+        screen.show();
+        QCOMPARE(screen.financialPanel()->accountChoice()->selectedIndex(), std::optional<int>(5));
+        QCOMPARE(screen.openItemPanel()->accountChoice()->selectedIndex(), std::optional<int>(0));
+    }
+};
+
+KIWO_QTEST(StartBalansTest)
+
+// The screen as the main screen opens it.
+class StartBalansFromMainScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mainScreenButtonOpensTheScreenAndClosingReturns() {
+        MainScreenTestbed program;
+        TForm1& main = program.mainScreen();
+        user::click(main.button(TForm1::Function::StartBalans));
+        auto* screen =
+            qobject_cast<TForm5*>(MainScreenTestbed::visibleWindow("Invoer start balans"));
+        QVERIFY(screen);
+        QVERIFY(!main.isVisible());
+        user::click(screen->findChild<QPushButton*>("SluitVenster"));
+        QVERIFY(main.isVisible());
+        QVERIFY(!screen->isVisible());
+    }
+};
+
+KIWO_QTEST(StartBalansFromMainScreenTest)
+#include "startbalans_test.moc"
