@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/dbftable.h"
+#include "core/data/recordfilter.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -18,11 +19,9 @@ class QLineEdit;
 class TDBFilterPanel : public QWidget {
     Q_OBJECT
 public:
-    // How a box compares: the whole value, the beginning of it, or anywhere in it. Text
-    // comparisons ignore case; numbers and dates compare exactly as values and by their text
-    // otherwise.
-    enum CompareType { ctExact, ctInitial, ctInternal };
-    Q_ENUM(CompareType)
+    // How a box compares: the whole value, the beginning of it, or anywhere in it.
+    using CompareType = RecordFilter::CompareType;
+    using enum RecordFilter::CompareType;
 
     // Box width, in characters, when none is given.
     static constexpr int kDefaultWidth = 15;
