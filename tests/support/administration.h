@@ -7,15 +7,19 @@
 #include <QDate>
 #include <QStringList>
 
+// The eight tables of the administration in a directory, opened as the program opens them.
+class OpenedTables : public TDataModule1 {
+public:
+    explicit OpenedTables(const QString& directory) {
+        setDataDirectory(directory);
+        openTables();
+    }
+};
+
 // A fresh administration with its eight tables open.
 struct OpenAdministration {
-    OpenAdministration() {
-        data.setDataDirectory(directory.path());
-        data.openTables();
-    }
-
     FreshAdministration directory;
-    TDataModule1 data;
+    OpenedTables data{directory.path()};
 };
 
 inline void addOpenItem(DbfTable& table, QDate date, const QString& description, double amount) {

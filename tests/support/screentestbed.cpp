@@ -4,23 +4,29 @@
 #include "ui/shell/screens.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QDeadlineTimer>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTimer>
 #include <QtTest>
+#include <chrono>
 
 BookingTestbed::BookingTestbed() {
-    data_.setDataDirectory(directory_.path());
-    data_.openTables();
-    state_.dataDirectory = directory_.path();
+    state_.dataDirectory = administration_.directory.path();
     state_.mainTitle = QStringLiteral("Vereniging administratie van De Test");
 }
 
 double BookingTestbed::balance(int account) {
-    return declar::balanceOf(data_, account);
+    return declar::balanceOf(data(), account);
 }
 
 double BookingTestbed::sumOfBalances(int first, int last) {
@@ -32,16 +38,16 @@ double BookingTestbed::sumOfBalances(int first, int last) {
 }
 
 int BookingTestbed::journalRows() {
-    return data_.journaaltabel.liveRecordCount();
+    return data().journaaltabel.liveRecordCount();
 }
 
 bool BookingTestbed::ledgerBalances() {
-    const declar::LedgerCheck check = declar::checkLedger(data_);
+    const declar::LedgerCheck check = declar::checkLedger(data());
     return check.balanced && check.missingAccounts.empty();
 }
 
 BookingTestbed::JournalRow BookingTestbed::lastJournalRow() {
-    DbfTable& journal = data_.journaaltabel;
+    DbfTable& journal = data().journaaltabel;
     journal.last();
     return {journal.asInteger("JrNr"),         journal.asDate("Datum"),
             journal.asString("Omschrijving"),  journal.asInteger("Vanrekening"),
@@ -53,20 +59,24 @@ BookingTestbed::OpenItem BookingTestbed::lastOpenItem(DbfTable& items) {
     return {items.asDate("Datum"), items.asString("Omschrijving"), items.asFloat("Bedrag")};
 }
 
-MainScreenTestbed::MainScreenTestbed() {
+ProgramHome::ProgramHome() {
     qputenv("KIWO_HOME", home_.path().toUtf8());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_.path());
     state_.programPath = home_.path() + "/bin/kiwo";
-    mainScreen_ = std::make_unique<TForm1>(data_, state_);
-    screens_ = std::make_unique<Screens>(data_, state_, *mainScreen_, [] {});
+}
+
+ProgramHome::~ProgramHome() {
+    qunsetenv("KIWO_HOME");
+}
+
+MainScreenTestbed::MainScreenTestbed()
+    : mainScreen_(std::make_unique<TForm1>(data(), state()))
+    , screens_(std::make_unique<Screens>(data(), state(), *mainScreen_, [] {})) {
     mainScreen_->show();
 }
 
-MainScreenTestbed::~MainScreenTestbed() {
-    screens_.reset();
-    mainScreen_.reset();
-    qunsetenv("KIWO_HOME");
-}
+// Out of line, where Screens is complete.
+MainScreenTestbed::~MainScreenTestbed() = default;
 
 QWidget* MainScreenTestbed::visibleWindow(const QString& caption) {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -76,6 +86,58 @@ QWidget* MainScreenTestbed::visibleWindow(const QString& caption) {
     }
     return nullptr;
 }
+
+namespace {
+
+QGroupBox* shortcutBox(QWidget& screen) {
+    for (QGroupBox* box : screen.findChildren<QGroupBox*>()) {
+        if (box->title() == QStringLiteral("Snelkoppelingen naar:")) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QStringList MainScreenTestbed::shortcutCaptions(QWidget& screen) {
+    QStringList captions;
+    if (QGroupBox* box = shortcutBox(screen)) {
+        for (QPushButton* button : box->findChildren<QPushButton*>()) {
+            captions << button->text();
+        }
+    }
+    return captions;
+}
+
+QAbstractButton* MainScreenTestbed::shortcut(QWidget& screen, const QString& caption) {
+    QGroupBox* box = shortcutBox(screen);
+    return box ? user::buttonLabelled(*box, caption) : nullptr;
+}
+
+namespace {
+
+// Hands the first visible modal `Dialog` to `answer`, looking every 10 ms for up to a minute.
+template <typename Dialog> void whenShown(std::function<void(Dialog*)> answer) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    const QDeadlineTimer deadline(std::chrono::minutes(1));
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, deadline] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        const bool shown = dialog && dialog->isVisible();
+        if (!shown && !deadline.hasExpired()) {
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        if (shown) {
+            answer(dialog);
+        }
+    });
+    poll->start();
+}
+
+} // namespace
 
 namespace user {
 
@@ -92,24 +154,61 @@ void pickDate(QDateEdit* field, QDate date) {
     QTest::keyClick(field, Qt::Key_Enter);
 }
 
+void type(QWidget* field, const QString& text) {
+    // QTest::keyClicks passes Latin-1 only; the text of a key event carries any character.
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
 void retype(QLineEdit* field, const QString& text) {
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
+    type(field, text);
 }
 
 void click(QAbstractButton* button) {
-    // A radio button reacts to clicks on its mark and its text, not on the stretched space
-    // beside them.
-    const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+    // A radio button or check box reacts to clicks on its mark and its text, not on the
+    // stretched space beside them.
+    const bool marked = qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button);
     const QPoint spot =
-        radio ? QPoint(button->height() / 2, button->height() / 2) : button->rect().center();
+        marked ? QPoint(button->height() / 2, button->height() / 2) : button->rect().center();
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, spot);
 }
 
 void press(QPushButton* button) {
     QTRY_VERIFY(button->isEnabled());
     click(button);
+}
+
+void clickCell(QAbstractItemView* view, const QModelIndex& index, Qt::KeyboardModifiers modifiers) {
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                      view->visualRect(index).center());
+}
+
+QAbstractButton* buttonLabelled(QWidget& parent, const QString& caption) {
+    for (QAbstractButton* button : parent.findChildren<QAbstractButton*>()) {
+        if (button->text() == caption) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+void whenDialogOpens(std::function<void(QWidget*)> answer) {
+    whenShown<QWidget>(std::move(answer));
+}
+
+void whenAsked(std::function<void(QMessageBox*)> answer) {
+    whenShown<QMessageBox>(std::move(answer));
+}
+
+QColor textColour(const QWidget* widget) {
+    return widget->palette().color(widget->foregroundRole());
 }
 
 } // namespace user

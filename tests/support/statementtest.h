@@ -2,24 +2,32 @@
 
 #include "core/data/databases.h"
 #include "core/settings/appstate.h"
+#include "support/administration.h"
 #include "support/reportsupport.h"
-#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 namespace reporttest {
 
-// A one-page statement over a fresh administration of "Schaakclub De Toren", print year 2031.
-// `Fill` is the statement's fill operation, which the two statements spell differently.
-template <typename Report, void (Report::*Fill)()> class StatementTest : public ::testing::Test {
+// A fresh administration of "Schaakclub De Toren" with its tables open, and the GUI application
+// that measuring text needs.
+class ReportTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    ReportTest() {
         ensureGuiApplication();
-        data_.setDataDirectory(admin_.path());
-        data_.openTables();
         state_.associationName = QStringLiteral("Schaakclub De Toren");
-        state_.printYear = QStringLiteral("2031");
     }
+
+    FreshAdministration admin_;
+    OpenedTables data_{admin_.path()};
+    AppState state_;
+};
+
+// A one-page statement over that administration, print year 2031. `Fill` is the statement's
+// fill operation, which the two statements spell differently.
+template <typename Report, void (Report::*Fill)()> class StatementTest : public ReportTest {
+protected:
+    void SetUp() override { state_.printYear = QStringLiteral("2031"); }
 
     // Sets the balances, fills the statement and returns its only page.
     report::Page fill(const std::vector<Balance>& balances) {
@@ -30,9 +38,6 @@ protected:
         return pages.front();
     }
 
-    FreshAdministration admin_;
-    TDataModule1 data_;
-    AppState state_;
     Report report_{data_, state_};
 };
 

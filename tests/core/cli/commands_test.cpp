@@ -1,5 +1,6 @@
 #include "core/data/databases.h"
 #include "core/ledger/declar.h"
+#include "support/administration.h"
 #include "support/runcommand.h"
 #include "support/tempdir.h"
 
@@ -63,9 +64,7 @@ TEST(Commands, BookCheckAccountsAndJournalWorkTogether) {
                            QString("2,%1,,201,Nog te betalen,401,Huur zaal,425.50")
                                .arg(QDate::currentDate().toString(Qt::ISODate))}));
 
-    TDataModule1 data;
-    data.setDataDirectory(admin.path());
-    data.openTables();
+    OpenedTables data(admin.path());
     EXPECT_EQ(data.ontvangentabel.recordCount(), 1);
     EXPECT_EQ(data.betalentabel.recordCount(), 1);
     EXPECT_DOUBLE_EQ(data.betalentabel.asFloat("Bedrag"), 425.5);
@@ -74,9 +73,7 @@ TEST(Commands, BookCheckAccountsAndJournalWorkTogether) {
 TEST(Commands, CheckReportsAnUnbalancedLedgerWithExitStatusOne) {
     FreshAdministration admin;
     {
-        TDataModule1 data;
-        data.setDataDirectory(admin.path());
-        data.openTables();
+        OpenedTables data(admin.path());
         data.rekeningtabel.findKey(101);
         data.rekeningtabel.edit();
         data.rekeningtabel.setFloat("saldo", -12.5);
@@ -126,9 +123,7 @@ TEST(Commands, DemoBuildsABalancedAssociationAndAddsToAnExistingOne) {
     const QString admin = dir.file("vereniging");
     CommandResult demo = runCommand({"demo", admin, "--members", "25", "--bookings", "120"});
     ASSERT_EQ(demo.status, 0) << demo.err.toStdString();
-    TDataModule1 data;
-    data.setDataDirectory(admin);
-    data.openTables();
+    OpenedTables data(admin);
     EXPECT_EQ(data.ledentabel.recordCount(), 25);
     const int journalRows = data.journaaltabel.recordCount();
     EXPECT_GE(journalRows, 120);

@@ -3,6 +3,7 @@
 #include "core/data/dbftable.h"
 #include "core/data/tablefiles.h"
 #include "core/data/tableschemas.h"
+#include "support/administration.h"
 #include "support/tempdir.h"
 
 #include <QFile>
@@ -290,9 +291,7 @@ TEST(DbfTable, FieldsRoundTripThroughTheFileByCaseInsensitiveNames) {
 
 TEST(DbfTable, NumberTooWideForItsFieldIsRefusedAndChangesNothing) {
     FreshAdministration admin;
-    TDataModule1 data;
-    data.setDataDirectory(admin.path());
-    data.openTables();
+    OpenedTables data(admin.path());
     ASSERT_TRUE(data.rekeningtabel.findKey(101));
     data.rekeningtabel.edit();
     EXPECT_THROW(data.rekeningtabel.setFloat("saldo", 1e20), DataError);
@@ -395,9 +394,7 @@ TEST(DbfTable, FindsTableFilesWhateverTheCaseOfTheirNames) {
 
 TEST(DbfTable, LookupFieldsNameTheAccountsAndStayEmptyForUnknownOnes) {
     FreshAdministration admin;
-    TDataModule1 data;
-    data.setDataDirectory(admin.path());
-    data.openTables();
+    OpenedTables data(admin.path());
     DbfTable& journal = data.journaaltabel;
     for (int to : {101, 555}) {
         journal.append();

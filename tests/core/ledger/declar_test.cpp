@@ -4,6 +4,7 @@
 #include "core/ledger/chart.h"
 #include "core/ledger/declar.h"
 #include "core/settings/numberformat.h"
+#include "support/administration.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,6 @@ namespace {
 
 class Ledger : public ::testing::Test {
 protected:
-    void SetUp() override {
-        data.setDataDirectory(admin.path());
-        data.openTables();
-    }
-
     double balance(int account) { return declar::balanceOf(data, account); }
 
     void setBalance(int account, double value) {
@@ -31,7 +27,7 @@ protected:
     }
 
     FreshAdministration admin;
-    TDataModule1 data;
+    OpenedTables data{admin.path()};
 };
 
 TEST(Chart, HoldsTheFixedAccountsInGroups) {

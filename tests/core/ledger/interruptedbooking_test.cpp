@@ -1,6 +1,7 @@
 #include "core/data/atomicwrite.h"
 #include "core/data/databases.h"
 #include "core/ledger/declar.h"
+#include "support/administration.h"
 #include "support/tempdir.h"
 
 #include <QFile>
@@ -34,9 +35,7 @@ void bookAndDieAt(const QString& directory, CrashPoint point) {
                 ::kill(::getpid(), SIGKILL);
             }
         });
-        TDataModule1 data;
-        data.setDataDirectory(directory);
-        data.openTables();
+        OpenedTables data(directory);
         AtomicWrite write(declar::ledgerTables(data));
         declar::book(data, 701, 211, "Subsidie", QDate(2026, 5, 1), 25.00);
         declar::appendReceivable(data, "Subsidie", QDate(2026, 5, 1), 25.00);
@@ -53,16 +52,12 @@ class InterruptedBooking : public ::testing::TestWithParam<CrashPoint> {};
 TEST_P(InterruptedBooking, IsCompletedWhenTheTablesAreOpenedAgain) {
     FreshAdministration admin;
     {
-        TDataModule1 data;
-        data.setDataDirectory(admin.path());
-        data.openTables();
+        OpenedTables data(admin.path());
         declar::book(data, 70, 101, "Beginbalans", QDate(2026, 1, 1), 100.00);
     }
     bookAndDieAt(admin.path(), GetParam());
 
-    TDataModule1 data;
-    data.setDataDirectory(admin.path());
-    data.openTables();
+    OpenedTables data(admin.path());
     EXPECT_FALSE(AtomicWrite::hasPendingIntent(admin.path()));
     EXPECT_TRUE(declar::checkLedger(data).balanced);
     EXPECT_DOUBLE_EQ(declar::balanceOf(data, 701), -25.00);
@@ -91,9 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(InterruptedBooking, TornIntentIsIgnoredAndTheBookingNeverHappened) {
     FreshAdministration admin;
     {
-        TDataModule1 data;
-        data.setDataDirectory(admin.path());
-        data.openTables();
+        OpenedTables data(admin.path());
         declar::book(data, 70, 101, "Beginbalans", QDate(2026, 1, 1), 100.00);
     }
     // Rewrite the intent as if the program died while writing it: the state says pending but
@@ -107,9 +100,7 @@ TEST(InterruptedBooking, TornIntentIsIgnoredAndTheBookingNeverHappened) {
     intent.write(bytes.left(bytes.size() - 20));
     intent.close();
 
-    TDataModule1 data;
-    data.setDataDirectory(admin.path());
-    data.openTables();
+    OpenedTables data(admin.path());
     EXPECT_TRUE(declar::checkLedger(data).balanced);
     EXPECT_DOUBLE_EQ(declar::balanceOf(data, 101), 100.00);
     EXPECT_EQ(data.journaaltabel.recordCount(), 1);
@@ -127,9 +118,7 @@ TEST(InterruptedBooking, KilledDemoLeavesABalancedLedger) {
         ::kill(static_cast<pid_t>(demo.processId()), SIGKILL);
         demo.waitForFinished();
 
-        TDataModule1 data;
-        data.setDataDirectory(admin.path());
-        data.openTables();
+        OpenedTables data(admin.path());
         const declar::LedgerCheck check = declar::checkLedger(data);
         EXPECT_TRUE(check.balanced) << "after " << delayMs << " ms: " << check.difference;
         data.journaaltabel.last();

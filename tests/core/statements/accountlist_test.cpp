@@ -4,7 +4,7 @@
 #include "core/settings/appstate.h"
 #include "core/statements/printrekeningen.h"
 #include "support/reportsupport.h"
-#include "support/tempdir.h"
+#include "support/statementtest.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -17,19 +17,7 @@ namespace {
 
 const QColor kTinted(226, 226, 241); // Windows colour 15852258
 
-class AccountList : public ::testing::Test {
-protected:
-    void SetUp() override {
-        reporttest::ensureGuiApplication();
-        data_.setDataDirectory(admin_.path());
-        data_.openTables();
-        state_.associationName = QStringLiteral("Schaakclub De Toren");
-    }
-
-    FreshAdministration admin_;
-    TDataModule1 data_;
-    AppState state_;
-};
+using AccountList = reporttest::ReportTest;
 
 TEST_F(AccountList, AllAccountsSpreadOverPagesWithHeaderAndFooterOnEach) {
     reporttest::setBalances(data_, {{101, 1234.5}, {701, -1234.5}});

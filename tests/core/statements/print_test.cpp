@@ -1,5 +1,6 @@
 #include "core/data/databases.h"
 #include "core/settings/settingsfiles.h"
+#include "support/administration.h"
 #include "support/reportsupport.h"
 #include "support/runcommand.h"
 #include "support/tempdir.h"
@@ -106,9 +107,7 @@ TEST_F(Print, TheDecimalCommaOfTheAdministrationIsUsed) {
 
 TEST_F(Print, StaleGroupTotalsAreBroughtUpToDateFirst) {
     {
-        TDataModule1 data;
-        data.setDataDirectory(admin_.path());
-        data.openTables();
+        OpenedTables data(admin_.path());
         reporttest::setBalances(data, {{100, 5000.00}, {700, -3.00}});
     }
     const QString file = pdf("winstverlies.pdf");

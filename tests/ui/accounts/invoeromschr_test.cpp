@@ -21,16 +21,15 @@ class Form4Test : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<BookingTestbed> books_;
+    std::unique_ptr<ScreenTestbed<TForm4>> books_;
     std::unique_ptr<TQuickReport02> accountList_;
-    std::unique_ptr<TForm4> screen_;
 
-    TForm4& screen() { return *screen_; }
-    TableGrid* grid() { return screen_->grid(); }
-    CodePageLineEdit* nameField() { return screen_->findChild<CodePageLineEdit*>("DBEdit1"); }
-    QCheckBox* alwaysShow() { return screen_->findChild<QCheckBox*>("DBCheckBox1"); }
+    TForm4& screen() { return books_->screen(); }
+    TableGrid* grid() { return screen().grid(); }
+    CodePageLineEdit* nameField() { return screen().findChild<CodePageLineEdit*>("DBEdit1"); }
+    QCheckBox* alwaysShow() { return screen().findChild<QCheckBox*>("DBCheckBox1"); }
     QAbstractButton* button(const char* name) {
-        return screen_->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        return screen().findChild<QAbstractButton*>(QString::fromLatin1(name));
     }
 
     int rowOf(int account) {
@@ -44,34 +43,11 @@ private:
     QString cell(int row, int column) {
         return grid()->model()->index(row, column).data().toString();
     }
-    void clickRow(int row) {
-        const QRect cellRect = grid()->visualRect(grid()->model()->index(row, 0));
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellRect.center());
-    }
     void selectAccount(int account) {
         const int row = rowOf(account);
         QVERIFY(row >= 0);
-        grid()->scrollTo(grid()->model()->index(row, 0));
-        clickRow(row);
+        user::clickCell(grid(), grid()->model()->index(row, 0));
         QCOMPARE(grid()->currentIndex().row(), row);
-    }
-    // Types the text key by key, also characters outside Latin-1 (as an input method sends them).
-    static void type(QWidget* field, const QString& text) {
-        for (const QChar character : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier,
-                              QString(character));
-            QApplication::sendEvent(field, &release);
-        }
-    }
-    void retypeName(const QString& text) {
-        nameField()->selectAll();
-        QTest::keyClick(nameField(), Qt::Key_Delete);
-        type(nameField(), text);
-    }
-    void toggleAlwaysShow() {
-        QTest::mouseClick(alwaysShow(), Qt::LeftButton, {}, QPoint(8, alwaysShow()->height() / 2));
     }
     QString storedName(int account) {
         return books_->data().rekeningtabel.findKey(account)
@@ -85,16 +61,15 @@ private:
 
 private slots:
     void init() {
-        books_ = std::make_unique<BookingTestbed>();
+        books_ = std::make_unique<ScreenTestbed<TForm4>>();
         books_->state().associationName = "Schaakclub De Toren";
         accountList_ = std::make_unique<TQuickReport02>(books_->data(), books_->state());
-        screen_ = std::make_unique<TForm4>(books_->data(), books_->state(), *accountList_);
+        books_->build(*accountList_);
     }
 
     void cleanup() {
-        screen_.reset();
-        accountList_.reset();
         books_.reset();
+        accountList_.reset();
     }
 
     void showsEveryAccountWithTotalsRecomputed() {
@@ -151,8 +126,8 @@ private slots:
         selectAccount(102);
         QCOMPARE(nameField()->text(), QString("Bank 2"));
         QVERIFY(!alwaysShow()->isChecked());
-        retypeName("Rabobank spaarrekening");
-        toggleAlwaysShow();
+        user::retype(nameField(), "Rabobank spaarrekening");
+        user::click(alwaysShow());
         QCOMPARE(storedName(102), QString("Bank 2")); // not yet
 
         grid()->setFocus();
@@ -175,16 +150,16 @@ private slots:
         }
         QCOMPARE(names, QStringList({"First", "Prior", "Next", "Last", "Refresh"}));
 
-        QTest::mouseClick(button("Last"), Qt::LeftButton);
+        user::click(button("Last"));
         QCOMPARE(grid()->currentIndex().row(), 115);
         QCOMPARE(nameField()->text(), QString("stortingverschillen"));
-        QTest::mouseClick(button("Prior"), Qt::LeftButton);
+        user::click(button("Prior"));
         QCOMPARE(cell(grid()->currentIndex().row(), 0), QString("763"));
-        retypeName("Diverse baten en lasten");
-        QTest::mouseClick(button("First"), Qt::LeftButton);
+        user::retype(nameField(), "Diverse baten en lasten");
+        user::click(button("First"));
         QCOMPARE(grid()->currentIndex().row(), 0);
         QCOMPARE(storedName(763), QString("Diverse baten en lasten"));
-        QTest::mouseClick(button("Next"), Qt::LeftButton);
+        user::click(button("Next"));
         QCOMPARE(nameField()->text(), QString("Banken"));
     }
 
@@ -198,9 +173,9 @@ private slots:
         QFETCH(QString, action);
         screen().show();
         selectAccount(111);
-        retypeName("Kas kantine");
-        toggleAlwaysShow();
-        QTest::mouseClick(button(action.toLatin1().constData()), Qt::LeftButton);
+        user::retype(nameField(), "Kas kantine");
+        user::click(alwaysShow());
+        user::click(button(action.toLatin1().constData()));
         QCOMPARE(storedName(111), QString("Kas kantine"));
         QVERIFY(!storedAlwaysShow(111));
         QCOMPARE(screen().isVisible(), action == "Refresh");
@@ -212,13 +187,13 @@ private slots:
     void namesAreCutAt40AndRefuseWhatTheCodePageCannotHold() {
         screen().show();
         selectAccount(401);
-        retypeName(QString(45, 'x'));
+        user::retype(nameField(), QString(45, 'x'));
         QCOMPARE(nameField()->text(), QString(40, 'x'));
-        retypeName(QString::fromUtf8("Huur zaal € "));
-        type(nameField(), QString::fromUtf8("☃"));
+        user::retype(nameField(), QString::fromUtf8("Huur zaal € "));
+        user::type(nameField(), QString::fromUtf8("☃"));
         QCOMPARE(nameField()->text(), QString::fromUtf8("Huur zaal € "));
         QCOMPARE(QToolTip::text(), CodePageLineEdit::kRefusedMessage);
-        QTest::mouseClick(button("Next"), Qt::LeftButton);
+        user::click(button("Next"));
         QCOMPARE(storedName(401), QString::fromUtf8("Huur zaal €"));
     }
 
@@ -246,8 +221,8 @@ private slots:
     void printPreviewsTheListWithThePendingChangeOnceAtATime() {
         screen().show();
         selectAccount(101);
-        retypeName("ING zakelijk");
-        QTest::mouseClick(button("SRColorButton1"), Qt::LeftButton);
+        user::retype(nameField(), "ING zakelijk");
+        user::click(button("SRColorButton1"));
         ReportPreview* preview = screen().accountListPreview().preview();
         QVERIFY(preview && preview->isVisible());
         QCOMPARE(preview->pages().size(), size_t(3));
@@ -259,11 +234,11 @@ private slots:
         }
         QVERIFY(listed);
 
-        QTest::mouseClick(button("SRColorButton1"), Qt::LeftButton);
+        user::click(button("SRColorButton1"));
         QCOMPARE(screen().accountListPreview().preview(), preview);
         preview->close();
         QVERIFY(!screen().accountListPreview().busy());
-        QTest::mouseClick(button("SRColorButton1"), Qt::LeftButton);
+        user::click(button("SRColorButton1"));
         QVERIFY(screen().accountListPreview().busy());
         screen().accountListPreview().preview()->close();
     }

@@ -44,23 +44,13 @@ class IncomeExpenseTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<BookingTestbed> books_;
+    std::unique_ptr<ScreenTestbed<IncomeExpenseScreen>> books_;
 
     TDataModule1& data() { return books_->data(); }
     AppState& state() { return books_->state(); }
 
-    std::unique_ptr<IncomeExpenseScreen> openScreen(bool income) {
-        std::unique_ptr<IncomeExpenseScreen> screen;
-        if (income) {
-            screen = std::make_unique<TForm8>(data(), state());
-        } else {
-            screen = std::make_unique<TForm15>(data(), state());
-        }
-        screen->show();
-        if (!QTest::qWaitForWindowExposed(screen.get())) {
-            qWarning("screen not exposed");
-        }
-        return screen;
+    IncomeExpenseScreen& openScreen(bool income) {
+        return income ? books_->open<TForm8>() : books_->open<TForm15>();
     }
 
     void setBalance(int account, double balance) {
@@ -70,46 +60,23 @@ private:
         data().rekeningtabel.post();
     }
 
-    static void pickDate(IncomeExpenseScreen& screen, QDate date) {
-        QDateEdit* field = screen.dateField();
-        field->setFocus();
-        field->setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(field, date.toString("ddMMyyyy"));
-    }
-
-    static void typeAmount(IncomeExpenseScreen& screen, const QString& amount) {
-        AmountEdit* field = screen.amountField();
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, amount);
-    }
-
     static void clickEntry(IncomeExpenseScreen& screen, int entry) {
         QTableWidget* table = screen.accountList()->entries();
-        table->scrollToItem(table->item(entry, 0));
-        const QRect place = table->visualItemRect(table->item(entry, 0));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, place.center());
+        user::clickCell(table, table->model()->index(entry, 0));
     }
 
     static void clickFinancial(IncomeExpenseScreen& screen, int item) {
-        QRadioButton* button = screen.financialChoice()->item(item);
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        user::click(screen.financialChoice()->item(item));
     }
 
     // Date, description, amount, the two accounts: everything up to "Doorboeken".
     static void fillIn(IncomeExpenseScreen& screen, const QString& description,
                        const QString& amount, int entry, int financial) {
-        pickDate(screen, kBookingDate);
-        QTest::keyClicks(screen.descriptionField(), description);
-        typeAmount(screen, amount);
+        user::pickDate(screen.dateField(), kBookingDate);
+        user::type(screen.descriptionField(), description);
+        user::retype(screen.amountField(), amount);
         clickEntry(screen, entry);
         clickFinancial(screen, financial);
-    }
-
-    static void pressBook(IncomeExpenseScreen& screen) {
-        QTRY_VERIFY(screen.bookButton()->isEnabled());
-        QTest::mouseClick(screen.bookButton(), Qt::LeftButton);
     }
 
     static int entryOf(IncomeExpenseScreen& screen, int account) {
@@ -121,12 +88,8 @@ private:
         return -1;
     }
 
-    static QColor textColour(const QLabel* label) {
-        return label->palette().color(label->foregroundRole()); // the colour the text is drawn in
-    }
-
 private slots:
-    void init() { books_ = std::make_unique<BookingTestbed>(); }
+    void init() { books_ = std::make_unique<ScreenTestbed<IncomeExpenseScreen>>(); }
 
     void cleanup() { books_.reset(); }
 
@@ -142,8 +105,8 @@ private slots:
         QFETCH(bool, income);
         QFETCH(int, firstAccount);
         QFETCH(QString, openItemName);
-        auto screen = openScreen(income);
-        GroupedAccountList* list = screen->accountList();
+        IncomeExpenseScreen& screen = openScreen(income);
+        GroupedAccountList* list = screen.accountList();
         QCOMPARE(list->entryCount(), 40);
         int accounts = 0;
         for (int entry = 0; entry < 40; ++entry) {
@@ -159,10 +122,10 @@ private slots:
         QCOMPARE(accounts, 33);
         QVERIFY(!list->selectedAccount()); // nothing is chosen until the user clicks
         QVERIFY(list->isMarked(0));        // though the first account carries the mark
-        const std::vector<int>& financial = screen->financialChoice()->accounts();
+        const std::vector<int>& financial = screen.financialChoice()->accounts();
         QCOMPARE(financial.size(), size_t(11));
         QCOMPARE(financial[kCash2], 112);
-        QCOMPARE(screen->financialChoice()->item(kOpenItem)->text(), openItemName);
+        QCOMPARE(screen.financialChoice()->item(kOpenItem)->text(), openItemName);
     }
 
     void bookingStaysOffWithoutAWholeChoice_data() {
@@ -181,30 +144,30 @@ private slots:
         QFETCH(bool, income);
         QFETCH(int, separator);
         QFETCH(QString, amount);
-        auto screen = openScreen(income);
-        QVERIFY(!screen->bookButton()->isEnabled());
-        fillIn(*screen, "Gift", "10", 1, kBank1);
-        QTRY_VERIFY(screen->bookButton()->isEnabled());
+        IncomeExpenseScreen& screen = openScreen(income);
+        QVERIFY(!screen.bookButton()->isEnabled());
+        fillIn(screen, "Gift", "10", 1, kBank1);
+        QTRY_VERIFY(screen.bookButton()->isEnabled());
         if (separator >= 0) {
-            clickEntry(*screen, separator);
-            QVERIFY(!screen->accountList()->isMarked(1));
+            clickEntry(screen, separator);
+            QVERIFY(!screen.accountList()->isMarked(1));
         }
         if (!amount.isEmpty()) {
-            typeAmount(*screen, amount);
+            user::retype(screen.amountField(), amount);
         }
-        QTRY_VERIFY(!screen->bookButton()->isEnabled());
-        QTest::mouseClick(screen->bookButton(), Qt::LeftButton);
+        QTRY_VERIFY(!screen.bookButton()->isEnabled());
+        user::click(screen.bookButton());
         QCOMPARE(data().journaaltabel.recordCount(), 0);
         QCOMPARE(declar::balanceOf(data(), 101), 0.0);
     }
 
     void bookingWithoutAFinancialAccountStaysOff() {
-        auto screen = openScreen(true);
-        pickDate(*screen, kBookingDate);
-        typeAmount(*screen, "10");
-        clickEntry(*screen, 0);
+        IncomeExpenseScreen& screen = openScreen(true);
+        user::pickDate(screen.dateField(), kBookingDate);
+        user::retype(screen.amountField(), "10");
+        clickEntry(screen, 0);
         QTest::qWait(3 * EntryScreen::kEnableIntervalMs);
-        QVERIFY(!screen->bookButton()->isEnabled());
+        QVERIFY(!screen.bookButton()->isEnabled());
     }
 
     void bookingMovesTheAmount_data() {
@@ -244,9 +207,9 @@ private slots:
         QFETCH(int, fromTotal);
         QFETCH(int, toTotal);
         QFETCH(OpenItems, openItem);
-        auto screen = openScreen(income);
-        fillIn(*screen, "Verjaardag penningmeester", typed, entry, financial);
-        pressBook(*screen);
+        IncomeExpenseScreen& screen = openScreen(income);
+        fillIn(screen, "Verjaardag penningmeester", typed, entry, financial);
+        user::press(screen.bookButton());
 
         QCOMPARE(books_->journalRows(), 1);
         const BookingTestbed::JournalRow row = books_->lastJournalRow();
@@ -298,12 +261,12 @@ private slots:
         QFETCH(int, shownGroup);
         QFETCH(QString, shown);
         setBalance(staleMember, -12); // its group total is now out of date
-        auto screen = openScreen(income);
-        fillIn(*screen, "Zaalhuur", "5", 0, kCash2);
-        pressBook(*screen);
+        IncomeExpenseScreen& screen = openScreen(income);
+        fillIn(screen, "Zaalhuur", "5", 0, kCash2);
+        user::press(screen.bookButton());
         QCOMPARE(declar::balanceOf(data(), total), -12.0);
         if (shownGroup >= 0) {
-            QCOMPARE(screen->accountList()->groupTotal(shownGroup)->text(), shown);
+            QCOMPARE(screen.accountList()->groupTotal(shownGroup)->text(), shown);
         }
     }
 
@@ -321,24 +284,22 @@ private slots:
         QFETCH(int, entry);
         QVERIFY(data().rekeningtabel.findKey(missingTotal));
         data().rekeningtabel.deleteRecord();
-        auto screen = openScreen(income);
-        fillIn(*screen, "Kerstpakket", "75", entry, kOpenItem);
-        QTRY_VERIFY(screen->bookButton()->isEnabled());
+        IncomeExpenseScreen& screen = openScreen(income);
+        fillIn(screen, "Kerstpakket", "75", entry, kOpenItem);
+        QTRY_VERIFY(screen.bookButton()->isEnabled());
         QString message;
-        QTimer::singleShot(0, [&message] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                message = box->text();
-                box->accept();
-            }
+        user::whenAsked([&message](QMessageBox* box) {
+            message = box->text();
+            box->accept();
         });
-        QTest::mouseClick(screen->bookButton(), Qt::LeftButton);
+        user::click(screen.bookButton());
         QVERIFY(message.contains(QString::number(missingTotal)));
         QCOMPARE(data().journaaltabel.recordCount(), 0);
-        QCOMPARE(declar::balanceOf(data(), *screen->accountList()->accountOf(entry)), 0.0);
+        QCOMPARE(declar::balanceOf(data(), *screen.accountList()->accountOf(entry)), 0.0);
         QCOMPARE(data().ontvangentabel.recordCount() + data().betalentabel.recordCount(), 0);
         QVERIFY(!state().financialDataChanged);
-        QCOMPARE(screen->amountField()->value(), std::optional<double>(75)); // kept to try again
-        QCOMPARE(screen->descriptionField()->text(), QString("Kerstpakket"));
+        QCOMPARE(screen.amountField()->value(), std::optional<double>(75)); // kept to try again
+        QCOMPARE(screen.descriptionField()->text(), QString("Kerstpakket"));
     }
 
     void afterBookingTheScreenIsReadyForTheNext_data() {
@@ -355,32 +316,32 @@ private slots:
         QFETCH(int, entry);
         QFETCH(int, account);
         QFETCH(QString, shownBalance);
-        auto screen = openScreen(income);
-        fillIn(*screen, "Loterij", "25", entry, kCash2);
-        pressBook(*screen);
-        QTest::mouseClick(screen->bookButton(), Qt::LeftButton); // a second press books nothing
+        IncomeExpenseScreen& screen = openScreen(income);
+        fillIn(screen, "Loterij", "25", entry, kCash2);
+        user::press(screen.bookButton());
+        user::click(screen.bookButton()); // a second press books nothing
         QCOMPARE(data().journaaltabel.recordCount(), 1);
 
-        QVERIFY(screen->descriptionField()->text().isEmpty());
-        QVERIFY(screen->amountField()->text().isEmpty());
-        QCOMPARE(screen->accountList()->selectedAccount(), std::optional<int>(account));
-        QVERIFY(screen->accountList()->isMarked(entry));
-        QVERIFY(!screen->financialChoice()->selectedIndex());
-        QVERIFY(screen->popup()->isVisible());
-        QCOMPARE(screen->lastJournalNumberLabel()->text(), QString("1"));
-        QCOMPARE(screen->dateField()->date(), kBookingDate);
-        QCOMPARE(screen->focusWidget(), screen->dateField());
-        QTRY_VERIFY(!screen->bookButton()->isEnabled());
+        QVERIFY(screen.descriptionField()->text().isEmpty());
+        QVERIFY(screen.amountField()->text().isEmpty());
+        QCOMPARE(screen.accountList()->selectedAccount(), std::optional<int>(account));
+        QVERIFY(screen.accountList()->isMarked(entry));
+        QVERIFY(!screen.financialChoice()->selectedIndex());
+        QVERIFY(screen.popup()->isVisible());
+        QCOMPARE(screen.lastJournalNumberLabel()->text(), QString("1"));
+        QCOMPARE(screen.dateField()->date(), kBookingDate);
+        QCOMPARE(screen.focusWidget(), screen.dateField());
+        QTRY_VERIFY(!screen.bookButton()->isEnabled());
 
         // The next booking needs only an amount and a financial account.
-        typeAmount(*screen, "10");
-        clickFinancial(*screen, kBank1);
-        pressBook(*screen);
+        user::retype(screen.amountField(), "10");
+        clickFinancial(screen, kBank1);
+        user::press(screen.bookButton());
         QCOMPARE(data().journaaltabel.recordCount(), 2);
-        QCOMPARE(screen->lastJournalNumberLabel()->text(), QString("2"));
+        QCOMPARE(screen.lastJournalNumberLabel()->text(), QString("2"));
         QCOMPARE(books_->lastJournalRow().date, kBookingDate);
-        QCOMPARE(screen->accountList()->balance(entry)->text(), shownBalance);
-        QCOMPARE(screen->financialChoice()->balance(kCash2)->text(),
+        QCOMPARE(screen.accountList()->balance(entry)->text(), shownBalance);
+        QCOMPARE(screen.financialChoice()->balance(kCash2)->text(),
                  QString(income ? "25.00" : "-25.00"));
     }
 
@@ -395,8 +356,8 @@ private slots:
         for (int i = 0; i < bookings; ++i) {
             declar::book(data(), 701, 101, "Contributie", kBookingDate, 10);
         }
-        auto screen = openScreen(true);
-        QCOMPARE(screen->lastJournalNumberLabel()->text(), QString::number(bookings));
+        IncomeExpenseScreen& screen = openScreen(true);
+        QCOMPARE(screen.lastJournalNumberLabel()->text(), QString::number(bookings));
     }
 
     void balancesShowInTheirColours_data() {
@@ -422,22 +383,22 @@ private slots:
         QFETCH(QColor, colour);
         setBalance(account, balance);
         declar::computeAllGroupTotals(data());
-        auto screen = openScreen(income);
-        const int entry = entryOf(*screen, account);
+        IncomeExpenseScreen& screen = openScreen(income);
+        const int entry = entryOf(screen, account);
         if (entry >= 0) {
-            const BalanceLabel* figure = screen->accountList()->balance(entry);
+            const BalanceLabel* figure = screen.accountList()->balance(entry);
             QCOMPARE(figure->text(), shown);
-            QCOMPARE(textColour(figure), colour);
-            const BalanceLabel* total = screen->accountList()->groupTotal(entry / 6);
+            QCOMPARE(user::textColour(figure), colour);
+            const BalanceLabel* total = screen.accountList()->groupTotal(entry / 6);
             QCOMPARE(total->text(), shown); // the only member with a balance
-            QCOMPARE(textColour(total), colour);
+            QCOMPARE(user::textColour(total), colour);
             return;
         }
-        const std::vector<int>& accounts = screen->financialChoice()->accounts();
+        const std::vector<int>& accounts = screen.financialChoice()->accounts();
         const auto item = std::find(accounts.begin(), accounts.end(), account) - accounts.begin();
-        const BalanceLabel* figure = screen->financialChoice()->balance(int(item));
+        const BalanceLabel* figure = screen.financialChoice()->balance(int(item));
         QCOMPARE(figure->text(), shown);
-        QCOMPARE(textColour(figure), colour);
+        QCOMPARE(user::textColour(figure), colour);
     }
 
     void entriesCarryTheAccountNames() {
@@ -445,9 +406,9 @@ private slots:
         data().rekeningtabel.edit();
         data().rekeningtabel.setString("Naam", "Verhuur kantine");
         data().rekeningtabel.post();
-        auto screen = openScreen(true);
-        QCOMPARE(screen->accountList()->entryText(13), QString("Verhuur kantine"));
-        QCOMPARE(screen->financialChoice()->item(kBank1)->text(), QString("Bank 1"));
+        IncomeExpenseScreen& screen = openScreen(true);
+        QCOMPARE(screen.accountList()->entryText(13), QString("Verhuur kantine"));
+        QCOMPARE(screen.financialChoice()->item(kBank1)->text(), QString("Bank 1"));
     }
 
     void mainScreenOpensTheScreenAndCloseReturns_data() {
@@ -470,25 +431,20 @@ private slots:
         QFETCH(QString, siblingCaption);
         MainScreenTestbed program;
         TForm1& mainScreen = program.mainScreen();
-        QTest::mouseClick(mainScreen.button(function), Qt::LeftButton);
+        user::click(mainScreen.button(function));
         QWidget* screen = MainScreenTestbed::visibleWindow(caption);
         QVERIFY(screen);
         QVERIFY(!mainScreen.isVisible());
 
-        QPushButton* shortcut = nullptr;
-        for (QPushButton* button : screen->findChildren<QPushButton*>()) {
-            if (button->text() == sibling) {
-                shortcut = button;
-            }
-        }
+        QAbstractButton* shortcut = MainScreenTestbed::shortcut(*screen, sibling);
         QVERIFY(shortcut);
-        QTest::mouseClick(shortcut, Qt::LeftButton);
+        user::click(shortcut);
         QWidget* other = MainScreenTestbed::visibleWindow(siblingCaption);
         QVERIFY(other);
         QVERIFY(!screen->isVisible());
         QVERIFY(!mainScreen.isVisible());
 
-        QTest::mouseClick(other->findChild<QPushButton*>("SluitVenster"), Qt::LeftButton);
+        user::click(other->findChild<QPushButton*>("SluitVenster"));
         QVERIFY(!other->isVisible());
         QVERIFY(mainScreen.isVisible());
     }

@@ -10,7 +10,6 @@
 #include "ui/widgets/verwerkt.h"
 
 #include <QDateEdit>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,25 +29,15 @@ class InkoopInvestTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<BookingTestbed> books_;
-    std::unique_ptr<TForm34> screen_;
-
-    TForm34& openScreen() {
-        screen_ = std::make_unique<TForm34>(books_->data(), books_->state());
-        screen_->show();
-        return *screen_;
-    }
+    std::unique_ptr<ScreenTestbed<TForm34>> books_;
 
 private slots:
-    void init() { books_ = std::make_unique<BookingTestbed>(); }
+    void init() { books_ = std::make_unique<ScreenTestbed<TForm34>>(); }
 
-    void cleanup() {
-        screen_.reset();
-        books_.reset();
-    }
+    void cleanup() { books_.reset(); }
 
     void showsTheInvestmentAndFinancialAccounts() {
-        TForm34& screen = openScreen();
+        TForm34& screen = books_->open();
         QCOMPARE(screen.windowTitle(), QString("Verwerken inkoop investeringen"));
         QCOMPARE(screen.investmentChoice()->title(), QString("Investering rekeningen"));
         QCOMPARE(screen.financialChoice()->title(), QString("Financiele rekeningen"));
@@ -76,7 +65,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(double, amount);
         QFETCH(int, payables);
-        TForm34& screen = openScreen();
+        TForm34& screen = books_->open();
         user::pickDate(screen.dateField(), kBookingDate);
         user::retype(screen.descriptionField(), "Beamer");
         user::retype(screen.amountField(), typed);
@@ -124,7 +113,7 @@ private slots:
     }
 
     void reopeningClearsTheFinancialAccountOnly() {
-        TForm34& screen = openScreen();
+        TForm34& screen = books_->open();
         user::click(screen.investmentChoice()->item(4));
         user::click(screen.financialChoice()->item(2));
         screen.close();
@@ -141,18 +130,11 @@ class AfschrijvingenTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<BookingTestbed> books_;
-    std::unique_ptr<TForm33> screen_;
-
-    TForm33& openScreen() {
-        screen_ = std::make_unique<TForm33>(books_->data(), books_->state());
-        screen_->show();
-        return *screen_;
-    }
+    std::unique_ptr<ScreenTestbed<TForm33>> books_;
 
 private slots:
     void init() {
-        books_ = std::make_unique<BookingTestbed>();
+        books_ = std::make_unique<ScreenTestbed<TForm33>>();
         // Equipment worth 1,000.00 at every investment account.
         for (int account = 131; account <= 139; ++account) {
             declar::book(books_->data(), 70, account, "Beginbalans", QDate(2026, 1, 1), 1000);
@@ -160,13 +142,10 @@ private slots:
         declar::computeAllGroupTotals(books_->data());
     }
 
-    void cleanup() {
-        screen_.reset();
-        books_.reset();
-    }
+    void cleanup() { books_.reset(); }
 
     void showsThePairedAccountsWithTheirNames() {
-        TForm33& screen = openScreen();
+        TForm33& screen = books_->open();
         QCOMPARE(screen.windowTitle(), QString("Verwerken afschrijvingen"));
         QCOMPARE(screen.fromChoice()->title(), QString("VAN BALANS REKENING"));
         QCOMPARE(screen.toChoice()->title(), QString("NAAR AFSCHRIJVING REKENING"));
@@ -188,7 +167,7 @@ private slots:
     void clickingOneGroupMovesTheOther() {
         QFETCH(bool, clickLower);
         QFETCH(int, item);
-        TForm33& screen = openScreen();
+        TForm33& screen = books_->open();
         user::click(screen.fromChoice()->item(5)); // away from the start
         AccountChoice* clicked = clickLower ? screen.toChoice() : screen.fromChoice();
         user::click(clicked->item(item));
@@ -208,7 +187,7 @@ private slots:
         QFETCH(int, position);
         QFETCH(QString, typed);
         QFETCH(double, amount);
-        TForm33& screen = openScreen();
+        TForm33& screen = books_->open();
         user::pickDate(screen.dateField(), kBookingDate);
         user::retype(screen.amountField(), typed);
         user::click(screen.toChoice()->item(position));
@@ -240,7 +219,7 @@ private slots:
     }
 
     void amountZeroIsNotBooked() {
-        TForm33& screen = openScreen();
+        TForm33& screen = books_->open();
         user::retype(screen.amountField(), "25");
         QTRY_VERIFY(screen.bookButton()->isEnabled());
         user::retype(screen.amountField(), "0.00");
@@ -275,11 +254,7 @@ private slots:
         auto* screen = qobject_cast<EntryScreen*>(MainScreenTestbed::visibleWindow(caption));
         QVERIFY(screen);
         QVERIFY(!main.isVisible());
-        for (const QGroupBox* box : screen->findChildren<QGroupBox*>()) {
-            if (box->title() == "Snelkoppelingen naar:") {
-                QVERIFY(box->findChildren<QPushButton*>().isEmpty()); // no shortcuts
-            }
-        }
+        QVERIFY(MainScreenTestbed::shortcutCaptions(*screen).isEmpty()); // no shortcuts
         user::click(screen->findChild<QPushButton*>("SluitVenster"));
         QVERIFY(main.isVisible());
         QVERIFY(!screen->isVisible());

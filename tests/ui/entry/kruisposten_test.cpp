@@ -8,7 +8,6 @@
 #include "ui/widgets/verwerkt.h"
 
 #include <QDateEdit>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,19 +20,6 @@ const QDate kBookingDate(2026, 3, 14);
 // The accounts of the radio items 0 to 10 of both groups.
 const int kItemAccounts[] = {101, 102, 103, 104, 105, 111, 112, 113, 114, 115, 901};
 
-QStringList shortcutCaptions(QWidget& screen) {
-    for (QGroupBox* box : screen.findChildren<QGroupBox*>()) {
-        if (box->title() == "Snelkoppelingen naar:") {
-            QStringList captions;
-            for (QPushButton* button : box->findChildren<QPushButton*>()) {
-                captions << button->text();
-            }
-            return captions;
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 // The cross-postings screen, driven as a user moves money between the association's own
@@ -42,14 +28,7 @@ class KruispostenTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<BookingTestbed> books_;
-    std::unique_ptr<TForm9> screen_;
-
-    TForm9& openScreen() {
-        screen_ = std::make_unique<TForm9>(books_->data(), books_->state());
-        screen_->show();
-        return *screen_;
-    }
+    std::unique_ptr<ScreenTestbed<TForm9>> books_;
 
     // Amount typed, both accounts clicked, as steps 1 to 5 of the instructions.
     static void fillIn(TForm9& screen, const QString& amount, int from, int to) {
@@ -60,15 +39,12 @@ private:
     }
 
 private slots:
-    void init() { books_ = std::make_unique<BookingTestbed>(); }
+    void init() { books_ = std::make_unique<ScreenTestbed<TForm9>>(); }
 
-    void cleanup() {
-        screen_.reset();
-        books_.reset();
-    }
+    void cleanup() { books_.reset(); }
 
     void startsWithTheFirstFromAccountAndTheDescriptionKruispost() {
-        TForm9& screen = openScreen();
+        TForm9& screen = books_->open();
         QCOMPARE(screen.windowTitle(), QString("Verwerken kruisposten"));
         QCOMPARE(screen.fromChoice()->selectedIndex(), std::optional<int>(0));
         QCOMPARE(screen.toChoice()->selectedIndex(), std::nullopt);
@@ -99,7 +75,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(double, amount);
         QFETCH(QString, shownTo);
-        TForm9& screen = openScreen();
+        TForm9& screen = books_->open();
         fillIn(screen, typed, from, to);
         user::press(screen.bookButton());
 
@@ -131,14 +107,13 @@ private slots:
     }
 
     void negativeBalanceShowsRed() {
-        TForm9& screen = openScreen();
+        TForm9& screen = books_->open();
         fillIn(screen, "250", 5, 0);
         user::press(screen.bookButton());
         BalanceLabel* kas = screen.fromChoice()->balance(5);
         QCOMPARE(kas->text(), QString("-250.00"));
-        QCOMPARE(kas->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        QCOMPARE(screen.fromChoice()->balance(0)->palette().color(QPalette::WindowText),
-                 QColor(170, 170, 170));
+        QCOMPARE(user::textColour(kas), QColor(255, 0, 0));
+        QCOMPARE(user::textColour(screen.fromChoice()->balance(0)), QColor(170, 170, 170));
     }
 
     // Each row spoils a complete posting in one way; "Doorboeken" then turns off and a click
@@ -152,7 +127,7 @@ private slots:
 
     void incompletePostingIsNotBooked() {
         QFETCH(int, spoil);
-        TForm9& screen = openScreen();
+        TForm9& screen = books_->open();
         fillIn(screen, "80", 3, 6);
         QTRY_VERIFY(screen.bookButton()->isEnabled());
         switch (spoil) {
@@ -176,7 +151,7 @@ private slots:
     }
 
     void nextPostingNeedsAFreshChoiceAndKeepsTheDescription() {
-        TForm9& screen = openScreen();
+        TForm9& screen = books_->open();
         user::retype(screen.descriptionField(), "Storting kantine");
         fillIn(screen, "100", 5, 0);
         user::press(screen.bookButton());
@@ -197,7 +172,7 @@ private slots:
     }
 
     void reopeningClearsOnlyTheToAccount() {
-        TForm9& screen = openScreen();
+        TForm9& screen = books_->open();
         user::click(screen.fromChoice()->item(7));
         user::click(screen.toChoice()->item(2));
         screen.close();
@@ -212,7 +187,7 @@ private slots:
         accounts.edit();
         accounts.setString("Naam", "Kasverschillen");
         accounts.post();
-        TForm9& screen = openScreen();
+        TForm9& screen = books_->open();
         QCOMPARE(screen.fromChoice()->item(10)->text(), QString("Kasverschillen"));
         QCOMPARE(screen.toChoice()->item(10)->text(), QString("Kasverschillen"));
     }
@@ -239,7 +214,7 @@ private slots:
         QVERIFY(screen);
         QVERIFY(!main.isVisible());
         QCOMPARE(screen->findChild<QLabel*>("Titel")->text(), main.windowTitle());
-        QCOMPARE(shortcutCaptions(*screen),
+        QCOMPARE(MainScreenTestbed::shortcutCaptions(*screen),
                  QStringList({"Inkomsten", "Uitgaven", "Te ontvangen", "Te betalen"}));
         user::click(screen->findChild<QPushButton*>("SluitVenster"));
         QVERIFY(main.isVisible());
@@ -254,12 +229,7 @@ private slots:
         user::click(main.button(TForm1::Function::Kruisposten));
         auto* screen = MainScreenTestbed::visibleWindow("Verwerken kruisposten");
         QVERIFY(screen);
-        QPushButton* shortcut = nullptr;
-        for (QPushButton* button : screen->findChildren<QPushButton*>()) {
-            if (button->text() == "Uitgaven") {
-                shortcut = button;
-            }
-        }
+        QAbstractButton* shortcut = MainScreenTestbed::shortcut(*screen, "Uitgaven");
         QVERIFY(shortcut);
         user::click(shortcut);
         QVERIFY(sibling.isVisible());

@@ -16,15 +16,12 @@
 #include "ui/widgets/verwerkt.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDateEdit>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -55,13 +52,6 @@ void recordOpenItem(TDataModule1& data, Side side, const QString& description, d
     }
 }
 
-std::unique_ptr<OpenItemScreen> makeScreen(TDataModule1& data, AppState& state, Side side) {
-    if (side == Side::Receivables) {
-        return std::make_unique<TForm11>(data, state);
-    }
-    return std::make_unique<TForm10>(data, state);
-}
-
 // The bank and cash accounts of the radio items 0 to 10.
 int accountOfItem(int item, Side side) {
     const int accounts[] = {101, 102, 103, 104, 105, 111, 112, 113, 114, 115, 901};
@@ -76,8 +66,7 @@ QStringList openAmounts(DbfTable& table) {
     return amounts;
 }
 
-// Answers the next "Bevestiging" box once it is up, noting what it asked. It keeps looking
-// for up to a minute: on a busy machine the box may take long to appear.
+// Answers the next "Bevestiging" box once it is up, noting what it asked.
 struct QuestionAnswer {
     QString title;
     QString text;
@@ -85,15 +74,8 @@ struct QuestionAnswer {
     bool asked = false;
 };
 
-void answerNextQuestion(bool yes, QuestionAnswer& seen, int attempts = 6000) {
-    QTimer::singleShot(10, [yes, &seen, attempts] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            if (attempts > 0) {
-                answerNextQuestion(yes, seen, attempts - 1);
-            }
-            return;
-        }
+void answerNextQuestion(bool yes, QuestionAnswer& seen) {
+    user::whenAsked([yes, &seen](QMessageBox* box) {
         seen.asked = true;
         seen.title = box->windowTitle();
         seen.text = box->text();
@@ -109,8 +91,7 @@ class OpenItemsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<BookingTestbed> books_;
-    std::unique_ptr<OpenItemScreen> screen_;
+    std::unique_ptr<ScreenTestbed<OpenItemScreen>> books_;
 
     TDataModule1& data() { return books_->data(); }
     AppState& state() { return books_->state(); }
@@ -119,44 +100,23 @@ private:
     OpenItemScreen& openScreen(Side side) {
         recordOpenItem(data(), side, "Zaalhuur maart", 100);
         recordOpenItem(data(), side, "Drukwerk gemeente", 250);
-        screen_ = makeScreen(data(), state(), side);
-        screen_->show();
-        return *screen_;
+        return side == Side::Receivables ? books_->open<TForm11>() : books_->open<TForm10>();
     }
 
     static void clickRow(OpenItemScreen& screen, int row) {
-        TableGrid* grid = screen.grid();
-        const QRect cell = grid->visualRect(screen.model()->index(row, 1));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        user::clickCell(screen.grid(), screen.model()->index(row, 1));
     }
 
-    // Clicks the round mark of a radio item, where a click always lands on the button.
     static void clickRadio(OpenItemScreen& screen, int item) {
-        QRadioButton* button = screen.accountChoice()->item(item);
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
-    }
-
-    // Replaces the text of a field as a user does: select all, then type.
-    static void retype(QLineEdit* field, const QString& text) {
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
-    }
-
-    static void pressBook(OpenItemScreen& screen) {
-        QTRY_VERIFY(screen.bookButton()->isEnabled());
-        QTest::mouseClick(screen.bookButton(), Qt::LeftButton);
+        user::click(screen.accountChoice()->item(item));
     }
 
     double balance(int account) { return declar::balanceOf(data(), account); }
 
 private slots:
-    void init() { books_ = std::make_unique<BookingTestbed>(); }
+    void init() { books_ = std::make_unique<ScreenTestbed<OpenItemScreen>>(); }
 
-    void cleanup() {
-        screen_.reset();
-        books_.reset();
-    }
+    void cleanup() { books_.reset(); }
 
     void showsTheOpenItemsAndTheAccounts_data() {
         QTest::addColumn<Side>("side");
@@ -250,16 +210,16 @@ private slots:
         QCOMPARE(screen.descriptionField()->text(), QString("Zaalhuur maart"));
         QCOMPARE(*screen.amountField()->value(), 100.0);
         if (!typedAmount.isEmpty()) {
-            retype(screen.amountField(), typedAmount);
+            user::retype(screen.amountField(), typedAmount);
         }
         if (!typedDescription.isEmpty()) {
-            retype(screen.descriptionField(), typedDescription);
+            user::retype(screen.descriptionField(), typedDescription);
         }
         const QString description =
             typedDescription.isEmpty() ? QString("Zaalhuur maart") : typedDescription;
         screen.dateField()->setDate(kBookingDate);
         clickRadio(screen, item);
-        pressBook(screen);
+        user::press(screen.bookButton());
 
         // The grid shows the table as it is now, with the selection on its current row.
         QCOMPARE(screen.model()->rowCount(), stillOpen.size());
@@ -303,8 +263,8 @@ private slots:
         clickRow(screen, 1);
         QCOMPARE(screen.descriptionField()->text(), QString("Drukwerk gemeente"));
         QCOMPARE(*screen.amountField()->value(), 250.0);
-        retype(screen.amountField(), "50");
-        pressBook(screen);
+        user::retype(screen.amountField(), "50");
+        user::press(screen.bookButton());
 
         const BookingTestbed::JournalRow row = books_->lastJournalRow();
         QCOMPARE(row.description, QString("Drukwerk gemeente"));
@@ -338,7 +298,7 @@ private slots:
         clickRadio(screen, 11);
         QuestionAnswer seen;
         answerNextQuestion(yes, seen);
-        pressBook(screen);
+        user::press(screen.bookButton());
 
         QVERIFY(seen.asked);
         QCOMPARE(seen.title, QString("Bevestiging"));
@@ -392,10 +352,10 @@ private slots:
         clickRow(screen, 0);
         QTRY_VERIFY(screen.bookButton()->isEnabled());
 
-        retype(screen.amountField(), amount);
+        user::retype(screen.amountField(), amount);
         QTest::keyClicks(screen.filterPanel()->editFor("Omschrijving"), filter);
         QTRY_COMPARE(screen.bookButton()->isEnabled(), enabled);
-        QTest::mouseClick(screen.bookButton(), Qt::LeftButton);
+        user::click(screen.bookButton());
 
         QCOMPARE(data().journaaltabel.recordCount(), enabled ? 3 : 2);
         if (!filter.isEmpty()) {
@@ -440,32 +400,6 @@ class OpenItemsFromMainScreenTest : public QObject {
 private:
     std::unique_ptr<MainScreenTestbed> program_;
 
-    static QPushButton* shortcutButton(QWidget& screen, const QString& caption) {
-        for (QPushButton* button : shortcutBox(screen)->findChildren<QPushButton*>()) {
-            if (button->text() == caption) {
-                return button;
-            }
-        }
-        return nullptr;
-    }
-
-    static QGroupBox* shortcutBox(QWidget& screen) {
-        for (QGroupBox* box : screen.findChildren<QGroupBox*>()) {
-            if (box->title() == "Snelkoppelingen naar:") {
-                return box;
-            }
-        }
-        return nullptr;
-    }
-
-    static QStringList shortcutCaptions(QWidget& screen) {
-        QStringList captions;
-        for (QPushButton* button : shortcutBox(screen)->findChildren<QPushButton*>()) {
-            captions << button->text();
-        }
-        return captions;
-    }
-
 private slots:
     void init() { program_ = std::make_unique<MainScreenTestbed>(); }
 
@@ -492,16 +426,16 @@ private slots:
         QFETCH(Side, side);
         QFETCH(QStringList, shortcuts);
         recordOpenItem(program_->data(), side, "Contributie Jansen", 30);
-        QTest::mouseClick(program_->mainScreen().button(function), Qt::LeftButton);
+        user::click(program_->mainScreen().button(function));
         auto* screen = qobject_cast<OpenItemScreen*>(MainScreenTestbed::visibleWindow(caption));
         QVERIFY(screen);
         QVERIFY(!program_->mainScreen().isVisible());
         QCOMPARE(screen->model()->rowCount(), 1);
-        QCOMPARE(shortcutCaptions(*screen), shortcuts);
+        QCOMPARE(MainScreenTestbed::shortcutCaptions(*screen), shortcuts);
         QTest::keyClicks(screen->filterPanel()->editFor("Omschrijving"), "jan");
         QVERIFY(openItems(program_->data(), side).filtered());
 
-        QTest::mouseClick(screen->findChild<QPushButton*>("SluitVenster"), Qt::LeftButton);
+        user::click(screen->findChild<QPushButton*>("SluitVenster"));
         QVERIFY(program_->mainScreen().isVisible());
         QVERIFY(!screen->isVisible());
         QVERIFY(!openItems(program_->data(), side).filtered());
@@ -528,12 +462,12 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, shortcut);
         QFETCH(QString, twin);
-        QTest::mouseClick(program_->mainScreen().button(function), Qt::LeftButton);
+        user::click(program_->mainScreen().button(function));
         QWidget* screen = MainScreenTestbed::visibleWindow(caption);
         QVERIFY(screen);
-        QPushButton* button = shortcutButton(*screen, shortcut);
+        QAbstractButton* button = MainScreenTestbed::shortcut(*screen, shortcut);
         QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
+        user::click(button);
         QVERIFY(MainScreenTestbed::visibleWindow(twin));
         QVERIFY(!screen->isVisible());
         QVERIFY(!program_->mainScreen().isVisible());

@@ -21,10 +21,6 @@ const QDate kOpeningDate(2026, 1, 1);
 const QColor kRed(255, 0, 0);
 const QColor kGrey(170, 170, 170);
 
-QColor colourOf(QLabel* label) {
-    return label->palette().color(QPalette::WindowText);
-}
-
 // Steps 1 to 5 of the instructions on one panel.
 void enter(OpeningBalancePanel& panel, const QString& description, const QString& amount,
            int item) {
@@ -42,27 +38,17 @@ class StartBalansTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<BookingTestbed> books_;
-    std::unique_ptr<TForm5> screen_;
-
-    TForm5& openScreen() {
-        screen_ = std::make_unique<TForm5>(books_->data(), books_->state());
-        screen_->show();
-        return *screen_;
-    }
+    std::unique_ptr<ScreenTestbed<TForm5>> books_;
 
 private slots:
-    void init() { books_ = std::make_unique<BookingTestbed>(); }
+    void init() { books_ = std::make_unique<ScreenTestbed<TForm5>>(); }
 
-    void cleanup() {
-        screen_.reset();
-        books_.reset();
-    }
+    void cleanup() { books_.reset(); }
 
     void showsBothPanelsFilledFromTheAccounts() {
-        screen_ = std::make_unique<TForm5>(books_->data(), books_->state());
-        QCOMPARE(screen_->lastJournalNumberLabel()->text(), QString("000000"));
-        TForm5& screen = openScreen();
+        TForm5& screen = books_->build();
+        QCOMPARE(screen.lastJournalNumberLabel()->text(), QString("000000"));
+        screen.show();
         QCOMPARE(screen.windowTitle(), QString("Invoer start balans"));
         OpeningBalancePanel* left = screen.financialPanel();
         OpeningBalancePanel* right = screen.openItemPanel();
@@ -99,7 +85,7 @@ private slots:
         QFETCH(int, total);
         QFETCH(QString, typed);
         QFETCH(double, amount);
-        TForm5& screen = openScreen();
+        TForm5& screen = books_->open();
         OpeningBalancePanel& left = *screen.financialPanel();
         enter(left, "Beginbalans", typed, item);
 
@@ -118,10 +104,10 @@ private slots:
         const NumberFormat& format = books_->state().numberFormat;
         BalanceLabel* figure = left.accountChoice()->balance(item);
         QCOMPARE(figure->text(), format.amount(amount));
-        QCOMPARE(colourOf(figure), amount < 0 ? kRed : kGrey);
+        QCOMPARE(user::textColour(figure), amount < 0 ? kRed : kGrey);
         for (OpeningBalancePanel* panel : {&left, screen.openItemPanel()}) {
             QCOMPARE(panel->equityBalance()->text(), format.amount(-amount));
-            QCOMPARE(colourOf(panel->equityBalance()), amount < 0 ? kGrey : kRed);
+            QCOMPARE(user::textColour(panel->equityBalance()), amount < 0 ? kGrey : kRed);
         }
         QCOMPARE(left.fields().amount->text(), QString());
         QCOMPARE(left.fields().description->text(), QString("Beginbalans"));
@@ -147,7 +133,7 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(bool, payable);
-        TForm5& screen = openScreen();
+        TForm5& screen = books_->open();
         enter(*screen.openItemPanel(), description, "300.00", item);
 
         const BookingTestbed::JournalRow row = books_->lastJournalRow();
@@ -183,7 +169,7 @@ private slots:
 
     void amountZeroBooksNothing() {
         QFETCH(bool, openItemPanel);
-        TForm5& screen = openScreen();
+        TForm5& screen = books_->open();
         OpeningBalancePanel& panel =
             openItemPanel ? *screen.openItemPanel() : *screen.financialPanel();
         user::retype(panel.fields().amount, "20");
@@ -198,7 +184,7 @@ private slots:
     }
 
     void everyEntryIsItsOwnJournalRow() {
-        TForm5& screen = openScreen();
+        TForm5& screen = books_->open();
         enter(*screen.financialPanel(), "Beginbalans", "1000", 0);
         enter(*screen.financialPanel(), "Beginbalans", "250", 5);
         enter(*screen.openItemPanel(), "Drukker", "300", 0);

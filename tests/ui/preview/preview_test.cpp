@@ -42,14 +42,6 @@ QStringList pageTexts(const report::Page& page) {
     return texts;
 }
 
-// Answers the next modal dialog once it is up: `answer` gets it and closes it.
-void whenDialogOpens(std::function<void(QWidget*)> answer) {
-    QTimer::singleShot(0, [answer] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
-        answer(QApplication::activeModalWidget());
-    });
-}
-
 std::vector<report::Page> threePages() {
     report::BandReport report;
     report.rowCount = 130; // 46 lines a page
@@ -77,7 +69,7 @@ private:
     void press(TForm1::Function function) {
         QPushButton* button = program_->mainScreen().button(function);
         QVERIFY(button->isEnabled());
-        QTest::mouseClick(button, Qt::LeftButton);
+        user::click(button);
     }
 
     void book(int from, int to, double amount) {
@@ -137,16 +129,12 @@ private slots:
     void rekeningenOpensTheAccountScreenInPlaceOfTheMainScreen() {
         startProgram();
         press(TForm1::Function::Rekeningen);
-        TForm4* shown = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* screen = qobject_cast<TForm4*>(window); screen && screen->isVisible()) {
-                shown = screen;
-            }
-        }
+        auto* shown = qobject_cast<TForm4*>(
+            MainScreenTestbed::visibleWindow("Wijzigen rekeningomschrijvingen"));
         QVERIFY(shown);
         QVERIFY(!program_->mainScreen().isVisible());
         QCOMPARE(shown->grid()->model()->rowCount(), 116);
-        QTest::mouseClick(shown->findChild<QPushButton*>("SRColorButton25"), Qt::LeftButton);
+        user::click(shown->findChild<QPushButton*>("SRColorButton25"));
         QVERIFY(!shown->isVisible());
         QVERIFY(program_->mainScreen().isVisible());
     }
@@ -164,7 +152,7 @@ private slots:
 
         QTemporaryDir out;
         const QString file = out.filePath("proef");
-        whenDialogOpens([file](QWidget* dialog) {
+        user::whenDialogOpens([file](QWidget* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
             QVERIFY(files);
             files->selectFile(file);
@@ -182,7 +170,7 @@ private slots:
         QTemporaryDir out;
         const QString file = out.filePath("afgedrukt.pdf");
         bool printToFile = false;
-        whenDialogOpens([&](QWidget* dialog) {
+        user::whenDialogOpens([&](QWidget* dialog) {
             QVERIFY(qobject_cast<QPrintDialog*>(dialog));
             // Without printers the dialog prints to a file, whose name the user types.
             if (auto* name = dialog->findChild<QLineEdit*>("filename")) {
@@ -203,7 +191,7 @@ private slots:
     void aFileThatCannotBeWrittenIsReported() {
         ReportPreview preview(threePages(), "Proef", "proef.pdf");
         QString message;
-        whenDialogOpens([&message](QWidget* dialog) {
+        user::whenDialogOpens([&message](QWidget* dialog) {
             auto* box = qobject_cast<QMessageBox*>(dialog);
             QVERIFY(box);
             message = box->text();
@@ -218,7 +206,7 @@ private slots:
             throw DataError("Bestand rekeningen.dbf is beschadigd.");
         });
         QString message;
-        whenDialogOpens([&message](QWidget* dialog) {
+        user::whenDialogOpens([&message](QWidget* dialog) {
             auto* box = qobject_cast<QMessageBox*>(dialog);
             QVERIFY(box);
             message = box->text();

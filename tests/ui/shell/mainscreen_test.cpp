@@ -2,6 +2,7 @@
 #include "core/ledger/declar.h"
 #include "core/settings/appstate.h"
 #include "support/qtestmain.h"
+#include "support/screentestbed.h"
 #include "ui/shell/main.h"
 #include "ui/shell/startscherm.h"
 
@@ -13,8 +14,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -23,15 +22,14 @@ class MainScreenTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> home_;
-    std::unique_ptr<QTemporaryDir> config_;
-    std::unique_ptr<TDataModule1> data_;
-    std::unique_ptr<AppState> state_;
+    std::unique_ptr<ProgramHome> home_;
 
-    QString administration() const { return home_->path() + "/kiwo+"; }
+    QString administration() const { return home_->administration(); }
+    TDataModule1& data() { return home_->data(); }
+    AppState& state() { return home_->state(); }
 
     std::unique_ptr<TForm1> makeScreen(QDate today = QDate(2026, 5, 4)) {
-        auto screen = std::make_unique<TForm1>(*data_, *state_);
+        auto screen = std::make_unique<TForm1>(data(), state());
         screen->setToday(today);
         return screen;
     }
@@ -41,9 +39,7 @@ private:
     }
 
     void editBalance(int account, double value) {
-        TDataModule1 data;
-        data.setDataDirectory(administration());
-        data.openTables();
+        OpenedTables data(administration());
         QVERIFY(data.rekeningtabel.findKey(account));
         data.rekeningtabel.edit();
         data.rekeningtabel.setFloat("saldo", value);
@@ -51,20 +47,9 @@ private:
     }
 
 private slots:
-    void init() {
-        home_ = std::make_unique<QTemporaryDir>();
-        config_ = std::make_unique<QTemporaryDir>();
-        qputenv("KIWO_HOME", home_->path().toUtf8());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_->path());
-        data_ = std::make_unique<TDataModule1>();
-        state_ = std::make_unique<AppState>();
-        state_->programPath = home_->path() + "/bin/kiwo";
-    }
+    void init() { home_ = std::make_unique<ProgramHome>(); }
 
-    void cleanup() {
-        data_.reset();
-        qunsetenv("KIWO_HOME");
-    }
+    void cleanup() { home_.reset(); }
 
     void firstStartCreatesAndOpensAdministrationZero() {
         auto screen = makeScreen();
@@ -73,16 +58,15 @@ private slots:
         QCOMPARE(label(*screen, "Werkmap")->text(), administration());
         QCOMPARE(label(*screen, "LaatsteBoekstuk")->text(), QString("0"));
         QCOMPARE(label(*screen, "Label6")->text(), QString("Grootboek is in BALANS (OK)"));
-        QCOMPARE(label(*screen, "Label6")->palette().color(QPalette::WindowText),
-                 QColor(172, 172, 215));
+        QCOMPARE(user::textColour(label(*screen, "Label6")), QColor(172, 172, 215));
         QVERIFY(label(*screen, "Label7")->isHidden());
         QCOMPARE(QFileInfo(administration() + "/instellst.dat").size(), 234);
         QCOMPARE(QFileInfo(administration() + "/konfigur.dat").size(), 416);
-        QCOMPARE(state_->firstMonth, 1);
+        QCOMPARE(state().firstMonth, 1);
         QCOMPARE(screen->windowTitle(), QString("Vereniging administratie van "));
         QCOMPARE(screen->size(), QSize(900, 683));
         QCOMPARE(screen->findChild<QLineEdit*>("PrintJaar")->text(), QString("2026"));
-        QVERIFY(data_->journaaltabel.active());
+        QVERIFY(data().journaaltabel.active());
     }
 
     void unbalancedLedgerShowsTheDifferenceAndTheAdvice() {
@@ -92,27 +76,24 @@ private slots:
         screen->show();
         QCOMPARE(label(*screen, "Label6")->text(),
                  QString::fromUtf8("Grootboek is NIET in BALANS verschil = NEGATIEF € 12.50"));
-        QCOMPARE(label(*screen, "Label6")->palette().color(QPalette::WindowText),
-                 QColor(255, 0, 0));
+        QCOMPARE(user::textColour(label(*screen, "Label6")), QColor(255, 0, 0));
         QVERIFY(label(*screen, "Label7")->isVisible());
-        QVERIFY(!state_->ledgerBalanced);
+        QVERIFY(!state().ledgerBalanced);
     }
 
     void showSequenceRecomputesTotalsAndShowsTheLastJournalNumber() {
         makeScreen()->show();
         {
-            TDataModule1 data;
-            data.setDataDirectory(administration());
-            data.openTables();
+            OpenedTables data(administration());
             declar::book(data, 70, 101, "Beginbalans", QDate(2026, 1, 1), 1000);
             declar::book(data, 701, 102, "Contributie", QDate(2026, 1, 2), 25);
         }
-        data_->closeTables();
+        data().closeTables();
         auto screen = makeScreen();
         screen->show();
         QCOMPARE(label(*screen, "LaatsteBoekstuk")->text(), QString("2"));
-        QCOMPARE(declar::balanceOf(*data_, 100), 1025.0);
-        QCOMPARE(declar::balanceOf(*data_, 700), -25.0);
+        QCOMPARE(declar::balanceOf(data(), 100), 1025.0);
+        QCOMPARE(declar::balanceOf(data(), 700), -25.0);
     }
 
     void emblemFollowsTheDate_data() {
@@ -145,7 +126,7 @@ private slots:
         QLabel* logo = label(*screen, "Image9");
         QCOMPARE(logo->geometry(), QRect(262, 467, 355, 150));
         QVERIFY(logo->isHidden());
-        QCOMPARE(state_->fittedLogoSize, QSize(355, 150));
+        QCOMPARE(state().fittedLogoSize, QSize(355, 150));
         QTest::mouseClick(label(*screen, "Image1"), Qt::LeftButton);
         QVERIFY(logo->isVisible());
         QTest::mouseClick(label(*screen, "Image1"), Qt::LeftButton);
@@ -183,7 +164,7 @@ private slots:
         // It opens in the main screen's place (give or take a window frame).
         QVERIFY((function.geometry().center() - screen->geometry().center()).manhattanLength() <
                 10);
-        declar::book(*data_, 701, 101, "Contributie", QDate(2026, 2, 1), 10);
+        declar::book(data(), 701, 101, "Contributie", QDate(2026, 2, 1), 10);
         function.close();
         QVERIFY(screen->isVisible());
         QCOMPARE(label(*screen, "LaatsteBoekstuk")->text(), QString("1"));
@@ -198,13 +179,13 @@ private slots:
         QApplication::processEvents();
         QVERIFY(!asked);
         QVERIFY(!screen->isVisible());
-        QVERIFY(!data_->rekeningtabel.active()); // the close sequence closed the tables
+        QVERIFY(!data().rekeningtabel.active()); // the close sequence closed the tables
     }
 
     void stopAfterChangesAsksForABackupWithNoAsDefault() {
         auto screen = makeScreen();
         screen->show();
-        state_->financialDataChanged = true;
+        state().financialDataChanged = true;
         QString question;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

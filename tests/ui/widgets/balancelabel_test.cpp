@@ -1,5 +1,6 @@
 #include "core/settings/numberformat.h"
 #include "support/qtestmain.h"
+#include "support/screentestbed.h"
 #include "ui/widgets/balancelabel.h"
 
 #include <QTest>
@@ -7,10 +8,6 @@
 namespace {
 const QColor kRed(255, 0, 0);
 const QColor kGrey(170, 170, 170);
-
-QColor textColour(const BalanceLabel& label) {
-    return label.palette().color(QPalette::WindowText);
-}
 } // namespace
 
 class BalanceLabelTest : public QObject {
@@ -44,17 +41,17 @@ void BalanceLabelTest::showsAmountRightAligned() {
     label.setAmount(value, NumberFormat::withDecimalComma(decimalComma));
 
     QCOMPARE(label.text(), text);
-    QCOMPARE(textColour(label), colour);
+    QCOMPARE(user::textColour(&label), colour);
     QVERIFY(label.alignment() & Qt::AlignRight);
 }
 
 void BalanceLabelTest::turnsGreyAgainAfterANegativeAmount() {
     BalanceLabel label;
     label.setAmount(-5, NumberFormat());
-    QCOMPARE(textColour(label), kRed);
+    QCOMPARE(user::textColour(&label), kRed);
     label.setAmount(5, NumberFormat());
     QCOMPARE(label.text(), QStringLiteral("5.00"));
-    QCOMPARE(textColour(label), kGrey);
+    QCOMPARE(user::textColour(&label), kGrey);
 }
 
 KIWO_QTEST(BalanceLabelTest)

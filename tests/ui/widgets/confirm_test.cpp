@@ -1,42 +1,11 @@
 #include "support/qtestmain.h"
+#include "support/screentestbed.h"
 #include "ui/widgets/confirm.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <functional>
-
-namespace {
-
-// Runs the answer on the message box as soon as it is on screen.
-void whenAsked(std::function<void(QMessageBox*)> answer) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        answer(box);
-    });
-    poll->start();
-}
-
-QAbstractButton* buttonLabelled(QMessageBox* box, const QString& text) {
-    for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == text) {
-            return button;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
 
 class ConfirmTest : public QObject {
     Q_OBJECT
@@ -52,7 +21,7 @@ void ConfirmTest::asksInDutchWithNoAsDefault() {
     QString title, text, defaultText, escapeText;
     QStringList buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    whenAsked([&](QMessageBox* box) {
+    user::whenAsked([&](QMessageBox* box) {
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
@@ -76,21 +45,21 @@ void ConfirmTest::asksInDutchWithNoAsDefault() {
 }
 
 void ConfirmTest::enterMeansNo() {
-    whenAsked([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+    user::whenAsked([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
     QVERIFY(!askConfirmation(nullptr, QStringLiteral("Doorgaan?")));
 }
 
 void ConfirmTest::escapeMeansNo() {
-    whenAsked([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    user::whenAsked([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
     QVERIFY(!askConfirmation(nullptr, QStringLiteral("Doorgaan?")));
 }
 
 void ConfirmTest::jaConfirms() {
     QWidget parent;
     parent.show();
-    whenAsked([](QMessageBox* box) {
-        if (QAbstractButton* ja = buttonLabelled(box, QStringLiteral("Ja"))) {
-            QTest::mouseClick(ja, Qt::LeftButton);
+    user::whenAsked([](QMessageBox* box) {
+        if (QAbstractButton* ja = user::buttonLabelled(*box, QStringLiteral("Ja"))) {
+            user::click(ja);
         } else {
             box->reject();
         }
@@ -99,9 +68,9 @@ void ConfirmTest::jaConfirms() {
 }
 
 void ConfirmTest::neeDeclines() {
-    whenAsked([](QMessageBox* box) {
-        QAbstractButton* nee = buttonLabelled(box, QStringLiteral("Nee"));
-        QTest::mouseClick(nee ? nee : box->buttons().value(0), Qt::LeftButton);
+    user::whenAsked([](QMessageBox* box) {
+        QAbstractButton* nee = user::buttonLabelled(*box, QStringLiteral("Nee"));
+        user::click(nee ? nee : box->buttons().value(0));
     });
     QVERIFY(!askConfirmation(nullptr, QStringLiteral("Doorgaan?")));
 }

@@ -1,5 +1,6 @@
 #include "support/administration.h"
 #include "support/qtestmain.h"
+#include "support/screentestbed.h"
 #include "ui/widgets/dbftablemodel.h"
 #include "ui/widgets/tablegrid.h"
 
@@ -63,10 +64,7 @@ struct OpenItemsGrid {
         window.show();
     }
 
-    void clickRow(int row) {
-        const QRect cell = grid.visualRect(model.index(row, 1));
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    }
+    void clickRow(int row) { user::clickCell(&grid, model.index(row, 1)); }
 
     int gridRow() const {
         const QModelIndex current = grid.currentIndex();

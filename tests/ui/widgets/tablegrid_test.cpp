@@ -1,5 +1,6 @@
 #include "core/report/wincolor.h"
 #include "support/qtestmain.h"
+#include "support/screentestbed.h"
 #include "ui/widgets/tablegrid.h"
 
 #include <QImage>
@@ -30,8 +31,7 @@ struct Screen {
     }
 
     void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        const QRect cell = grid.visualRect(model.index(row, 0));
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, cell.center());
+        user::clickCell(&grid, model.index(row, 0), modifiers);
     }
 
     QList<int> selectedRows() const {
