@@ -4,6 +4,7 @@
 #include "core/data/cp1252.h"
 #include "core/data/databases.h"
 #include "core/data/dataerror.h"
+#include "core/data/fieldnames.h"
 #include "core/ledger/chart.h"
 #include "core/ledger/declar.h"
 #include "core/ledger/freshadministration.h"
@@ -220,9 +221,8 @@ int accounts(const Arguments& arguments, QTextStream& out) {
     openAdministration(data, arguments.positional[0]);
     DbfTable& table = data.rekeningtabel;
     for (table.first(); !table.eof(); table.next()) {
-        out << table.asInteger(QStringLiteral("Nummer")) << '\t'
-            << table.asString(QStringLiteral("Naam")) << '\t'
-            << QString::number(table.asFloat(QStringLiteral("saldo")), 'f', 2) << '\n';
+        out << table.asInteger(field::kNummer) << '\t' << table.asString(field::kNaam) << '\t'
+            << QString::number(table.asFloat(field::kSaldo), 'f', 2) << '\n';
     }
     return 0;
 }
@@ -234,14 +234,14 @@ int journal(const Arguments& arguments, QTextStream& out) {
     DbfTable& table = data.journaaltabel;
     out << "JrNr,Datum,Omschrijving,Vanrekening,Van,Naarrekening,Naar,Bedrag\n";
     for (table.first(); !table.eof(); table.next()) {
-        out << table.asInteger(QStringLiteral("JrNr")) << ','
-            << table.asDate(QStringLiteral("Datum")).toString(Qt::ISODate) << ','
-            << csvField(table.asString(QStringLiteral("Omschrijving"))) << ','
-            << table.asInteger(QStringLiteral("Vanrekening")) << ','
+        out << table.asInteger(field::kJrNr) << ','
+            << table.asDate(field::kDatum).toString(Qt::ISODate) << ','
+            << csvField(table.asString(field::kOmschrijving)) << ','
+            << table.asInteger(field::kVanrekening) << ','
             << csvField(table.asString(QStringLiteral("van"))) << ','
-            << table.asInteger(QStringLiteral("Naarrekening")) << ','
+            << table.asInteger(field::kNaarrekening) << ','
             << csvField(table.asString(QStringLiteral("naar"))) << ','
-            << QString::number(table.asFloat(QStringLiteral("Bedrag")), 'f', 2) << '\n';
+            << QString::number(table.asFloat(field::kBedrag), 'f', 2) << '\n';
     }
     return 0;
 }

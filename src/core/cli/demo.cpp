@@ -2,6 +2,7 @@
 
 #include "core/data/atomicwrite.h"
 #include "core/data/databases.h"
+#include "core/data/fieldnames.h"
 #include "core/data/tableschemas.h"
 #include "core/ledger/chart.h"
 #include "core/ledger/declar.h"
@@ -102,7 +103,7 @@ private:
 void DemoBuilder::addMember(int number) {
     DbfTable& members = data_.ledentabel;
     members.append();
-    members.setString(QStringLiteral("Naam"), pick(kSurnames));
+    members.setString(field::kNaam, pick(kSurnames));
     members.setString(QStringLiteral("Voornaam"), pick(kFirstNames));
     members.setString(QStringLiteral("Straat"),
                       QStringLiteral("%1 %2").arg(pick(kStreets)).arg(1 + number % 140));
@@ -235,7 +236,7 @@ void DemoBuilder::addMailLog() {
     for (const Mail& mail : mails) {
         log.append();
         log.setString(QStringLiteral("Mnaam"), QString::fromUtf8(mail.name));
-        log.setDate(QStringLiteral("Datum"), QDate(options_.year, 3, 14));
+        log.setDate(field::kDatum, QDate(options_.year, 3, 14));
         log.setString(QStringLiteral("Tijd"),
                       QStringLiteral("20:%1:00").arg(minute += 5, 2, 10, QLatin1Char('0')));
         log.setString(QStringLiteral("Madres"), QString::fromUtf8(mail.address));

@@ -2,6 +2,7 @@
 
 #include "core/data/atomicwrite.h"
 #include "core/data/dataerror.h"
+#include "core/data/fieldnames.h"
 #include "core/data/tablefiles.h"
 #include "core/data/tableschemas.h"
 
@@ -16,16 +17,16 @@ TDataModule1::TDataModule1()
     , mailtjestabel(schemas::mailtjes().fileName)
     , hulpT(schemas::hulp().fileName)
     , begrotingtabel(schemas::begroting().fileName) {
-    ledentabel.setIndexDefinitions({{QStringLiteral("NAAM"), QStringLiteral("Naam")}});
-    ledentabel.setIndexFieldNames(QStringLiteral("Naam"));
-    rekeningtabel.setIndexDefinitions({{QStringLiteral("NUMMER"), QStringLiteral("Nummer")}});
+    ledentabel.setIndexDefinitions({{QStringLiteral("NAAM"), field::kNaam}});
+    ledentabel.setIndexFieldNames(field::kNaam);
+    rekeningtabel.setIndexDefinitions({{QStringLiteral("NUMMER"), field::kNummer}});
     rekeningtabel.setIndexName(QStringLiteral("NUMMER"));
     begrotingtabel.setIndexDefinitions({{QStringLiteral("JAAR"), QStringLiteral("jaar")}});
     begrotingtabel.setIndexName(QStringLiteral("JAAR"));
-    journaaltabel.addLookupField(QStringLiteral("van"), QStringLiteral("Vanrekening"),
-                                 &rekeningtabel, QStringLiteral("Naam"));
-    journaaltabel.addLookupField(QStringLiteral("naar"), QStringLiteral("Naarrekening"),
-                                 &rekeningtabel, QStringLiteral("Naam"));
+    journaaltabel.addLookupField(QStringLiteral("van"), field::kVanrekening, &rekeningtabel,
+                                 field::kNaam);
+    journaaltabel.addLookupField(QStringLiteral("naar"), field::kNaarrekening, &rekeningtabel,
+                                 field::kNaam);
 }
 
 TDataModule1::~TDataModule1() {

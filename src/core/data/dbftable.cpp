@@ -1095,14 +1095,19 @@ void DbfTable::addLookupField(const QString& name, const QString& keyField, cons
     lookups_[name] = Lookup{keyField, source, resultField};
 }
 
-QString DbfTable::lookup(double key, const QString& resultField) const {
+std::optional<RecordView> DbfTable::keyView(double key) const {
     RecordIndex* index = activeIndex();
     if (!active() || !index) {
-        return QString();
+        return std::nullopt;
     }
     std::optional<uint32_t> record = index->findNumber(store_, key);
     if (!record) {
-        return QString();
+        return std::nullopt;
     }
-    return RecordView(*this, store_.record(*record)).asString(resultField);
+    return RecordView(*this, store_.record(*record));
+}
+
+QString DbfTable::lookup(double key, const QString& resultField) const {
+    const std::optional<RecordView> view = keyView(key);
+    return view ? view->asString(resultField) : QString();
 }

@@ -101,6 +101,9 @@ public:
     RecordView rowView(int row) const;
     bool findKey(double key);
     bool findKey(const QString& key);
+    // The stored record found by the key on the current index, read without moving the cursor;
+    // nothing when the table is closed, has no index or no such record.
+    std::optional<RecordView> keyView(double key) const;
 
     // --- fields ----------------------------------------------------------------------------
     const std::vector<dbf::FieldLayout>& fields() const { return header_.fields; }

@@ -1,5 +1,7 @@
 #include "core/data/tableschemas.h"
 
+#include "core/data/fieldnames.h"
+
 namespace schemas {
 
 namespace {
@@ -92,29 +94,32 @@ const TableSchema& leden() {
 }
 
 const TableSchema& rekeningen() {
-    static const TableSchema schema{
-        QStringLiteral("rekeningen.dbf"),
-        {wholeNumber("Nummer"), text("Naam", 40), amount("saldo"), logical("Altijdtonen")}};
+    static const TableSchema schema{QStringLiteral("rekeningen.dbf"),
+                                    {wholeNumber(field::kNummer), text(field::kNaam, 40),
+                                     amount(field::kSaldo), logical(field::kAltijdtonen)}};
     return schema;
 }
 
 const TableSchema& journaal() {
     static const TableSchema schema{QStringLiteral("journaal.dbf"),
-                                    {wholeNumber("JrNr"), date("Datum"), text("Omschrijving", 40),
-                                     wholeNumber("Vanrekening"), wholeNumber("Naarrekening"),
-                                     amount("Bedrag")}};
+                                    {wholeNumber(field::kJrNr), date(field::kDatum),
+                                     text(field::kOmschrijving, 40),
+                                     wholeNumber(field::kVanrekening),
+                                     wholeNumber(field::kNaarrekening), amount(field::kBedrag)}};
     return schema;
 }
 
 const TableSchema& teontvangen() {
-    static const TableSchema schema{QStringLiteral("teontvangen.dbf"),
-                                    {date("Datum"), text("Omschrijving", 40), amount("Bedrag")}};
+    static const TableSchema schema{
+        QStringLiteral("teontvangen.dbf"),
+        {date(field::kDatum), text(field::kOmschrijving, 40), amount(field::kBedrag)}};
     return schema;
 }
 
 const TableSchema& tebetalen() {
-    static const TableSchema schema{QStringLiteral("tebetalen.dbf"),
-                                    {date("Datum"), text("Omschrijving", 40), amount("Bedrag")}};
+    static const TableSchema schema{
+        QStringLiteral("tebetalen.dbf"),
+        {date(field::kDatum), text(field::kOmschrijving, 40), amount(field::kBedrag)}};
     return schema;
 }
 

@@ -76,7 +76,7 @@ std::vector<Account> makeAccounts() {
         for (size_t i = 0; i < definition.memberNames.size(); ++i) {
             const int number = definition.total + 1 + static_cast<int>(i);
             // The first bank and the first cash box are always shown on the statements.
-            const bool alwaysShow = number == 101 || number == 111;
+            const bool alwaysShow = number == kBanks + 1 || number == kCash + 1;
             accounts.push_back({number, false, definition.memberNames[i], alwaysShow});
         }
     }
@@ -105,12 +105,16 @@ std::vector<int> makeDetailAccounts() {
         const AccountGroup& members = group(total);
         numbers.insert(numbers.end(), members.members.begin(), members.members.end());
     };
-    for (int total : {100, 110, 130}) {
+    for (int total : {kBanks, kCash, kInventory}) {
         addGroup(total);
     }
     numbers.push_back(kPayables);
     numbers.push_back(kReceivables);
-    for (int total : {400, 410, 420, 430, 440, 450, 460, 490, 700, 710, 720, 730, 740, 750, 760}) {
+    for (int total : kExpenseGroups) {
+        addGroup(total);
+    }
+    addGroup(kDepreciation);
+    for (int total : kIncomeGroups) {
         addGroup(total);
     }
     numbers.push_back(kDepositDifferences);
@@ -141,6 +145,23 @@ const AccountGroup& group(int total) {
 const std::vector<int>& detailAccounts() {
     static const std::vector<int> numbers = makeDetailAccounts();
     return numbers;
+}
+
+std::vector<int> accountsOf(std::initializer_list<int> groupTotals,
+                            std::initializer_list<int> singleAccounts) {
+    std::vector<int> accounts;
+    for (int total : groupTotals) {
+        const std::vector<int>& members = group(total).members;
+        accounts.insert(accounts.end(), members.begin(), members.end());
+    }
+    accounts.insert(accounts.end(), singleAccounts.begin(), singleAccounts.end());
+    return accounts;
+}
+
+std::vector<int> totalsOf(std::initializer_list<int> totals, const std::vector<int>& groups) {
+    std::vector<int> all(totals);
+    all.insert(all.end(), groups.begin(), groups.end());
+    return all;
 }
 
 bool isDetailAccount(int number) {

@@ -3,6 +3,8 @@
 #include "core/data/atomicwrite.h"
 #include "core/data/databases.h"
 #include "core/data/dataerror.h"
+#include "core/data/fieldnames.h"
+#include "core/ledger/ledgerqueries.h"
 #include "core/settings/numberformat.h"
 
 #include <cmath>
@@ -21,17 +23,17 @@ void requireAccount(DbfTable& accounts, int number) {
 
 void addToBalance(DbfTable& accounts, int number, double amount) {
     requireAccount(accounts, number);
-    const double balance = accounts.asFloat(QStringLiteral("saldo")) + amount;
+    const double balance = accounts.asFloat(field::kSaldo) + amount;
     accounts.edit();
-    accounts.setFloat(QStringLiteral("saldo"), balance);
+    accounts.setFloat(field::kSaldo, balance);
     accounts.post();
 }
 
 void appendOpenItem(DbfTable& items, const QString& description, QDate date, double amount) {
     items.append();
-    items.setDate(QStringLiteral("Datum"), date);
-    items.setString(QStringLiteral("Omschrijving"), description);
-    items.setFloat(QStringLiteral("Bedrag"), amount);
+    items.setDate(field::kDatum, date);
+    items.setString(field::kOmschrijving, description);
+    items.setFloat(field::kBedrag, amount);
     items.post();
 }
 
@@ -39,13 +41,13 @@ void settleOpenItem(DbfTable& items, double amount) {
     if (items.isEmpty()) {
         throw DataError(QStringLiteral("Er is geen openstaande post gekozen."));
     }
-    const double open = items.asFloat(QStringLiteral("Bedrag"));
+    const double open = items.asFloat(field::kBedrag);
     if (amountsEqual(amount, open)) {
         items.deleteRecord();
         return;
     }
     items.edit();
-    items.setFloat(QStringLiteral("Bedrag"), open - amount);
+    items.setFloat(field::kBedrag, open - amount);
     items.post();
 }
 
@@ -73,12 +75,12 @@ void book(TDataModule1& data, int fromAccount, int toAccount, const QString& des
     addToBalance(accounts, toAccount, amount);
     const int journalNumber = journal.liveRecordCount() + 1;
     journal.append();
-    journal.setInteger(QStringLiteral("JrNr"), journalNumber);
-    journal.setDate(QStringLiteral("Datum"), date);
-    journal.setString(QStringLiteral("Omschrijving"), description);
-    journal.setInteger(QStringLiteral("Vanrekening"), fromAccount);
-    journal.setInteger(QStringLiteral("Naarrekening"), toAccount);
-    journal.setFloat(QStringLiteral("Bedrag"), amount);
+    journal.setInteger(field::kJrNr, journalNumber);
+    journal.setDate(field::kDatum, date);
+    journal.setString(field::kOmschrijving, description);
+    journal.setInteger(field::kVanrekening, fromAccount);
+    journal.setInteger(field::kNaarrekening, toAccount);
+    journal.setFloat(field::kBedrag, amount);
     journal.post();
     write.commit();
     accounts.findKey(toAccount);
@@ -114,12 +116,12 @@ void computeGroupTotal(TDataModule1& data, int totalAccount, const std::vector<i
     double sum = 0.0;
     for (int member : members) {
         if (member > 0 && accounts.findKey(member)) {
-            sum += accounts.asFloat(QStringLiteral("saldo"));
+            sum += accounts.asFloat(field::kSaldo);
         }
     }
     requireAccount(accounts, totalAccount);
     accounts.edit();
-    accounts.setFloat(QStringLiteral("saldo"), sum);
+    accounts.setFloat(field::kSaldo, sum);
     accounts.post();
     accounts.first();
 }
@@ -164,7 +166,7 @@ LedgerCheck checkLedger(TDataModule1& data) {
     LedgerCheck check;
     for (int account : chart::detailAccounts()) {
         if (data.rekeningtabel.findKey(account)) {
-            check.difference += data.rekeningtabel.asFloat(QStringLiteral("saldo"));
+            check.difference += data.rekeningtabel.asFloat(field::kSaldo);
         } else {
             check.missingAccounts.push_back(account);
         }
@@ -182,9 +184,9 @@ QString ledgerCheckMessage(const LedgerCheck& check, const NumberFormat& format)
            format.currency(std::fabs(check.difference));
 }
 
-double balanceOf(TDataModule1& data, int account) {
-    return data.rekeningtabel.findKey(account) ? data.rekeningtabel.asFloat(QStringLiteral("saldo"))
-                                               : 0.0;
+double balanceOf(const TDataModule1& data, int account) {
+    const auto figures = ledgerquery::account(data.rekeningtabel, account);
+    return figures ? figures->balance : 0.0;
 }
 
 } // namespace declar

@@ -70,6 +70,6 @@ QString ledgerCheckMessage(const LedgerCheck& check, const NumberFormat& format)
 std::vector<DbfTable*> ledgerTables(TDataModule1& data);
 
 // The balance of an account, 0 when the table has no such account (as for 470).
-double balanceOf(TDataModule1& data, int account);
+double balanceOf(const TDataModule1& data, int account);
 
 } // namespace declar

@@ -2,6 +2,7 @@
 
 #include "core/data/dataerror.h"
 #include "core/data/dbftable.h"
+#include "core/data/fieldnames.h"
 #include "core/data/tablefiles.h"
 #include "core/data/tableschemas.h"
 #include "core/ledger/chart.h"
@@ -22,10 +23,10 @@ void createChart(const QString& directory) {
     accounts.open();
     for (const chart::Account& account : chart::accounts()) {
         accounts.append();
-        accounts.setInteger(QStringLiteral("Nummer"), account.number);
-        accounts.setString(QStringLiteral("Naam"), account.defaultName);
-        accounts.setFloat(QStringLiteral("saldo"), 0.0);
-        accounts.setBoolean(QStringLiteral("Altijdtonen"), account.alwaysShow);
+        accounts.setInteger(field::kNummer, account.number);
+        accounts.setString(field::kNaam, account.defaultName);
+        accounts.setFloat(field::kSaldo, 0.0);
+        accounts.setBoolean(field::kAltijdtonen, account.alwaysShow);
         accounts.post();
     }
     accounts.flushBuffers();

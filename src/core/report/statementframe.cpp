@@ -1,6 +1,7 @@
 #include "core/report/statementframe.h"
 
 #include "core/data/dbftable.h"
+#include "core/data/fieldnames.h"
 #include "core/ledger/chart.h"
 
 namespace report::statement {
@@ -9,9 +10,9 @@ Account readAccount(DbfTable& accounts, int number) {
     Account account;
     account.number = number;
     if (accounts.findKey(number)) {
-        account.name = accounts.asString(QStringLiteral("Naam"));
-        account.saldo = accounts.asFloat(QStringLiteral("saldo"));
-        account.alwaysShow = accounts.asBoolean(QStringLiteral("Altijdtonen"));
+        account.name = accounts.asString(field::kNaam);
+        account.saldo = accounts.asFloat(field::kSaldo);
+        account.alwaysShow = accounts.asBoolean(field::kAltijdtonen);
         return account;
     }
     for (const chart::Account& known : chart::accounts()) {

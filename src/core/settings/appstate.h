@@ -28,6 +28,4 @@ struct AppState {
     bool ledgerBalanced = true;
 
     QString printYear;
-    QString helpTopic;
-    QString currentDocumentFile;
 };

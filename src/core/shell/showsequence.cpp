@@ -1,8 +1,10 @@
 #include "core/shell/showsequence.h"
 
 #include "core/data/databases.h"
+#include "core/data/fieldnames.h"
 #include "core/ledger/declar.h"
 #include "core/ledger/freshadministration.h"
+#include "core/ledger/ledgerqueries.h"
 #include "core/settings/administrations.h"
 #include "core/settings/appstate.h"
 #include "core/settings/settingsfiles.h"
@@ -69,14 +71,6 @@ void packAccounts(DbfTable& accounts) {
     accounts.open();
 }
 
-int lastJournalNumber(DbfTable& journal) {
-    if (journal.isEmpty()) {
-        return 0;
-    }
-    journal.last();
-    return journal.asInteger(QStringLiteral("JrNr"));
-}
-
 } // namespace
 
 void runShowSequence(TDataModule1& data, AppState& state, QDate today, MainScreenStatus& status) {
@@ -90,7 +84,7 @@ void runShowSequence(TDataModule1& data, AppState& state, QDate today, MainScree
     loadLogo(state, status);
     readConfiguration(state);
     packAccounts(data.rekeningtabel);
-    status.lastJournalNumber = lastJournalNumber(data.journaaltabel);
+    status.lastJournalNumber = ledgerquery::lastJournalNumber(data.journaaltabel);
     const declar::LedgerCheck check = declar::checkLedger(data);
     state.ledgerDifference = check.difference;
     state.ledgerBalanced = check.balanced;

@@ -16,9 +16,9 @@ struct SectionAccounts {
 
 const std::vector<SectionAccounts>& sectionAccounts() {
     static const std::vector<SectionAccounts> sections = {
-        {QStringLiteral("Banken"), chart::group(100).members},
-        {QStringLiteral("Kassen"), chart::group(110).members},
-        {QStringLiteral("Inventaris / middelen"), chart::group(130).members},
+        {QStringLiteral("Banken"), chart::group(chart::kBanks).members},
+        {QStringLiteral("Kassen"), chart::group(chart::kCash).members},
+        {QStringLiteral("Inventaris / middelen"), chart::group(chart::kInventory).members},
         {QStringLiteral("Schulden / vorderingen"), {chart::kPayables, chart::kReceivables}},
     };
     return sections;
@@ -81,9 +81,9 @@ void TQuickReport12::Toonsaldo() {
         newEquity > 0.0
             ? BalanceSummaryLine{QStringLiteral("Eigen vermogen nieuw (NEGATIEF)"), newEquity}
             : BalanceSummaryLine{QStringLiteral("Eigen vermogen nieuw (POSITIEF)"), -newEquity},
-        {QStringLiteral("Saldo banken"), saldo(100)},
-        {QStringLiteral("Saldo kassen"), saldo(110)},
-        {QStringLiteral("Saldo inventaris/middelen"), saldo(130)},
+        {QStringLiteral("Saldo banken"), saldo(chart::kBanks)},
+        {QStringLiteral("Saldo kassen"), saldo(chart::kCash)},
+        {QStringLiteral("Saldo inventaris/middelen"), saldo(chart::kInventory)},
         {QStringLiteral("Saldo schulden/vorderingen"),
          saldo(chart::kPayables) + saldo(chart::kReceivables)},
     };

@@ -9,8 +9,12 @@
 
 namespace {
 
-const std::vector<int> kIncomeGroups = {700, 710, 720, 730, 740, 750, 760};
-const std::vector<int> kExpenseGroups = {400, 410, 420, 430, 440, 450, 460, 490};
+// The expenses of the statement include the depreciation.
+const std::vector<int> kStatementExpenseGroups = [] {
+    std::vector<int> groups = chart::kExpenseGroups;
+    groups.push_back(chart::kDepreciation);
+    return groups;
+}();
 
 // The result is decided on whole cents, so that the word and the amount printed agree.
 double inCents(double value) {
@@ -26,13 +30,13 @@ TQuickReport05::TQuickReport05(TDataModule1& data, const AppState& state)
 
 void TQuickReport05::toonsaldo() {
     form_ = ProfitLossForm();
-    for (int total : kIncomeGroups) {
+    for (int total : chart::kIncomeGroups) {
         for (int member : chart::group(total).members) {
             vulinveldinkomst(member, false);
         }
         vulinveldinkomst(total, true);
     }
-    for (int total : kExpenseGroups) {
+    for (int total : kStatementExpenseGroups) {
         for (int member : chart::group(total).members) {
             vulinvelduitgave(member, false);
         }

@@ -1,6 +1,7 @@
 #include "core/statements/printrekeningen.h"
 
 #include "core/data/databases.h"
+#include "core/data/fieldnames.h"
 #include "core/report/letterhead.h"
 #include "core/report/wincolor.h"
 #include "core/settings/appstate.h"
@@ -9,9 +10,8 @@ std::vector<AccountListRow> readAccountList(DbfTable& accounts) {
     const int position = accounts.recNo();
     std::vector<AccountListRow> rows;
     for (accounts.first(); !accounts.eof(); accounts.next()) {
-        rows.push_back({accounts.asInteger(QStringLiteral("Nummer")),
-                        accounts.asString(QStringLiteral("Naam")),
-                        accounts.asFloat(QStringLiteral("saldo"))});
+        rows.push_back({accounts.asInteger(field::kNummer), accounts.asString(field::kNaam),
+                        accounts.asFloat(field::kSaldo)});
     }
     accounts.moveTo(position);
     return rows;

@@ -2,31 +2,26 @@
 
 #include "core/data/databases.h"
 #include "core/data/dataerror.h"
+#include "core/data/fieldnames.h"
 #include "core/ledger/chart.h"
 #include "core/ledger/declar.h"
 #include "core/report/wincolor.h"
 #include "core/settings/appstate.h"
 #include "core/statements/printrekeningen.h"
-#include "ui/shell/main.h"
 #include "ui/widgets/codepagelineedit.h"
+#include "ui/widgets/errorbox.h"
 #include "ui/widgets/tablegrid.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString kNummer = QStringLiteral("Nummer");
-const QString kNaam = QStringLiteral("Naam");
-const QString kSaldo = QStringLiteral("saldo");
-const QString kAltijdtonen = QStringLiteral("Altijdtonen");
 constexpr int kNameLength = 40;
 
 const QStringList kExplanation = {
@@ -94,7 +89,8 @@ QVariant AccountsModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const QStringList headers = {kNummer, kNaam, kSaldo, kAltijdtonen};
+    static const QStringList headers = {field::kNummer, field::kNaam, field::kSaldo,
+                                        field::kAltijdtonen};
     return headers.value(section);
 }
 
@@ -113,37 +109,34 @@ QVariant AccountsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant AccountsModel::cell(int row, int column, int role) const {
-    // The table has one cursor, shared with the screen: read the row and go back.
-    const int position = accounts_.recNo();
-    accounts_.moveTo(row + 1);
-    QVariant value;
+    // Read beside the cursor: painting never moves the row the screen is editing.
+    const RecordView account = accounts_.rowView(row + 1);
     if (role == Qt::BackgroundRole) {
-        const QColor colour = accountRowColour(accounts_.asInteger(kNummer));
-        value = colour.isValid() ? QVariant(colour) : QVariant();
-    } else if (column == Nummer) {
-        value = QString::number(accounts_.asInteger(kNummer));
-    } else if (column == Naam) {
-        value = accounts_.asString(kNaam);
-    } else if (column == Saldo) {
-        value = format_.amount(accounts_.asFloat(kSaldo));
-    } else {
-        value =
-            accounts_.asBoolean(kAltijdtonen) ? QStringLiteral("True") : QStringLiteral("False");
+        const QColor colour = accountRowColour(account.asInteger(field::kNummer));
+        return colour.isValid() ? QVariant(colour) : QVariant();
     }
-    accounts_.moveTo(position);
-    return value;
+    switch (column) {
+    case Nummer:
+        return QString::number(account.asInteger(field::kNummer));
+    case Naam:
+        return account.asString(field::kNaam);
+    case Saldo:
+        return format_.amount(account.asFloat(field::kSaldo));
+    default:
+        return account.asBoolean(field::kAltijdtonen) ? QStringLiteral("True")
+                                                      : QStringLiteral("False");
+    }
 }
 
 // --- the screen ------------------------------------------------------------------------------
 
 TForm4::TForm4(TDataModule1& data, AppState& state, TQuickReport02& accountList, QWidget* parent)
-    : QWidget(parent)
+    : FunctionScreen(QStringLiteral("Wijzigen rekeningomschrijvingen"), parent)
     , data_(data)
     , state_(state)
     , accountListPreview_(QStringLiteral("Rekeningoverzicht"), QStringLiteral("rekeningen.pdf"),
                           [&accountList] { return accountList.pages(); }) {
     setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(QStringLiteral("Wijzigen rekeningomschrijvingen"));
     resize(900, 695);
     setMinimumSize(900, 600);
 
@@ -254,13 +247,8 @@ QWidget* TForm4::buildSidePanel() {
         storePending();
         accountListPreview_.open(this);
     });
-    auto* help = new QPushButton(QStringLiteral("Help"), panel);
-    help->setObjectName(QStringLiteral("SRColorButton26"));
-    help->setEnabled(false);
-    help->setToolTip(TForm1::kNotYetAvailable);
-    auto* close = new QPushButton(QStringLiteral("Sluit venster"), panel);
-    close->setObjectName(QStringLiteral("SRColorButton25"));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    QPushButton* help = makeHelpButton(panel, QStringLiteral("SRColorButton26"));
+    QPushButton* close = makeCloseButton(panel, QStringLiteral("SRColorButton25"));
     for (QPushButton* button : {print, help, close}) {
         button->setMinimumHeight(30);
         column->addWidget(button);
@@ -268,17 +256,9 @@ QWidget* TForm4::buildSidePanel() {
     return panel;
 }
 
-void TForm4::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (event->spontaneous()) {
-        return;
-    }
+void TForm4::prepareForShow() {
     fieldsAccount_ = 0;
-    try {
-        declar::computeAllGroupTotals(data_);
-    } catch (const DataError& error) {
-        reportError(error.message());
-    }
+    guarded([this] { declar::computeAllGroupTotals(data_); });
     model_->reload(state_.numberFormat);
     if (model_->rowCount() > 0) {
         grid_->selectRow(0);
@@ -287,10 +267,9 @@ void TForm4::showEvent(QShowEvent* event) {
     grid_->setFocus();
 }
 
-void TForm4::closeEvent(QCloseEvent* event) {
+void TForm4::cleanUpOnClose() {
     storePending();
     fieldsAccount_ = 0;
-    event->accept();
 }
 
 void TForm4::currentRowChanged(const QModelIndex& current) {
@@ -316,11 +295,7 @@ void TForm4::move(Move move) {
 void TForm4::refreshTable() {
     storePending();
     const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
-    try {
-        data_.rekeningtabel.refresh();
-    } catch (const DataError& error) {
-        reportError(error.message());
-    }
+    guarded([this] { data_.rekeningtabel.refresh(); });
     fieldsAccount_ = 0;
     model_->reload(state_.numberFormat);
     if (model_->rowCount() > 0) {
@@ -332,14 +307,14 @@ void TForm4::refreshTable() {
 
 void TForm4::loadFields(int row) {
     DbfTable& accounts = data_.rekeningtabel;
-    try {
+    const bool loaded = guarded([&] {
         accounts.moveTo(row + 1);
-        fieldsAccount_ = accounts.asInteger(kNummer);
-        name_->setText(accounts.asString(kNaam));
-        alwaysShow_->setChecked(accounts.asBoolean(kAltijdtonen));
-    } catch (const DataError& error) {
+        fieldsAccount_ = accounts.asInteger(field::kNummer);
+        name_->setText(accounts.asString(field::kNaam));
+        alwaysShow_->setChecked(accounts.asBoolean(field::kAltijdtonen));
+    });
+    if (!loaded) {
         fieldsAccount_ = 0;
-        reportError(error.message());
     }
 }
 
@@ -354,21 +329,18 @@ void TForm4::storePending() {
         }
         const QString name = name_->text();
         const bool alwaysShow = alwaysShow_->isChecked();
-        if (name == accounts.asString(kNaam) && alwaysShow == accounts.asBoolean(kAltijdtonen)) {
+        if (name == accounts.asString(field::kNaam) &&
+            alwaysShow == accounts.asBoolean(field::kAltijdtonen)) {
             return;
         }
         const int row = accounts.recNo() - 1;
         accounts.edit();
-        accounts.setString(kNaam, name);
-        accounts.setBoolean(kAltijdtonen, alwaysShow);
+        accounts.setString(field::kNaam, name);
+        accounts.setBoolean(field::kAltijdtonen, alwaysShow);
         accounts.post();
         model_->rowChanged(row);
     } catch (const DataError& error) {
         accounts.cancel();
-        reportError(error.message());
+        showError(this, error.message());
     }
-}
-
-void TForm4::reportError(const QString& message) {
-    QMessageBox::critical(this, QStringLiteral("Fout"), message);
 }

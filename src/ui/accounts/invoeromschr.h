@@ -2,6 +2,7 @@
 
 #include "core/settings/numberformat.h"
 #include "ui/preview/reportpreview.h"
+#include "ui/shell/functionscreen.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -51,7 +52,7 @@ private:
 // "Wijzigen rekeningomschrijvingen": the user names the accounts and decides which ones the
 // statements always show. Accounts cannot be added or deleted here. A changed name or flag is
 // stored when the user moves to another account, refreshes, prints or closes the screen.
-class TForm4 : public QWidget {
+class TForm4 : public FunctionScreen {
     Q_OBJECT
 public:
     TForm4(TDataModule1& data, AppState& state, TQuickReport02& accountList,
@@ -61,8 +62,8 @@ public:
     const ReportPreviewer& accountListPreview() const { return accountListPreview_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void prepareForShow() override;
+    void cleanUpOnClose() override;
 
 private:
     enum class Move { First, Prior, Next, Last };
@@ -75,7 +76,6 @@ private:
     void loadFields(int row);
     // Writes the name and flag of the account in the fields when they differ from the table.
     void storePending();
-    void reportError(const QString& message);
 
     TDataModule1& data_;
     AppState& state_;

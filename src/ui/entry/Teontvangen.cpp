@@ -1,15 +1,15 @@
 #include "ui/entry/Teontvangen.h"
 
 #include "core/data/databases.h"
+#include "core/ledger/chart.h"
 
 namespace {
 
 OpenItemScreenConfig receivables() {
-    using Function = TForm1::Function;
     return {
         .caption = QStringLiteral("Verwerken van nog te ontvangen"),
         .openItems = &TDataModule1::ontvangentabel,
-        .openItemAccount = 211,
+        .openItemAccount = chart::kReceivables,
         .direction = OpenItemScreenConfig::Direction::FromOpenItemAccount,
         .settle = declar::OpenItemAction::SettleReceivable,
         .pickAccountStep = QStringLiteral("5. Klik op de rekening waar het op is binnengekomen"),
@@ -17,10 +17,6 @@ OpenItemScreenConfig receivables() {
         .lastItemQuestion =
             QStringLiteral("U boekt te ontvangen t.o.v. te ontvangen, is dit correct?"),
         .helpTopic = QStringLiteral("1.2 TE ONTVANGEN"),
-        .shortcuts = {{QStringLiteral("Inkomsten"), Function::Inkomsten},
-                      {QStringLiteral("Uitgaven"), Function::Uitgaven},
-                      {QStringLiteral("Te betalen"), Function::VerwerkenTeBetalen},
-                      {QStringLiteral("Kruisposten"), Function::Kruisposten}},
     };
 }
 

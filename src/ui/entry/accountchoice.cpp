@@ -1,7 +1,9 @@
 #include "ui/entry/accountchoice.h"
 
 #include "core/data/databases.h"
+#include "core/data/fieldnames.h"
 #include "core/ledger/declar.h"
+#include "core/ledger/ledgerqueries.h"
 #include "ui/widgets/balancelabel.h"
 
 #include <QButtonGroup>
@@ -31,13 +33,12 @@ AccountChoice::AccountChoice(const QString& heading, std::vector<int> accounts, 
 }
 
 void AccountChoice::refresh(TDataModule1& data, const NumberFormat& format) {
-    DbfTable& table = data.rekeningtabel;
     for (size_t i = 0; i < accounts_.size(); ++i) {
-        const bool found = table.findKey(accounts_[i]);
-        if (found) {
-            item(static_cast<int>(i))->setText(table.asString(QStringLiteral("Naam")));
+        const auto figures = ledgerquery::account(data.rekeningtabel, accounts_[i]);
+        if (figures) {
+            item(static_cast<int>(i))->setText(figures->name);
         }
-        balances_[i]->setAmount(found ? table.asFloat(QStringLiteral("saldo")) : 0.0, format);
+        balances_[i]->setAmount(figures ? figures->balance : 0.0, format);
     }
 }
 

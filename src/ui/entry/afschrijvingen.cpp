@@ -1,6 +1,6 @@
 #include "ui/entry/afschrijvingen.h"
 
-#include "core/ledger/entryaccounts.h"
+#include "core/ledger/chart.h"
 #include "ui/entry/accountchoice.h"
 #include "ui/widgets/codepagelineedit.h"
 
@@ -16,12 +16,12 @@ void couple(AccountChoice* one, AccountChoice* other) {
 
 TForm33::TForm33(TDataModule1& data, AppState& state, QWidget* parent)
     : AccountPairScreen(data, state, QStringLiteral("Verwerken afschrijvingen"),
-                        fromToInstructions(), {130, 490}, parent) {
-    auto* investments =
-        new AccountChoice(QStringLiteral("VAN BALANS REKENING"), accountsOf({130}), this);
+                        fromToInstructions(), {chart::kInventory, chart::kDepreciation}, parent) {
+    auto* investments = new AccountChoice(QStringLiteral("VAN BALANS REKENING"),
+                                          chart::accountsOf({chart::kInventory}), this);
     investments->setObjectName(QStringLiteral("VanBalansRekening"));
-    auto* depreciations =
-        new AccountChoice(QStringLiteral("NAAR AFSCHRIJVING REKENING"), accountsOf({490}), this);
+    auto* depreciations = new AccountChoice(QStringLiteral("NAAR AFSCHRIJVING REKENING"),
+                                            chart::accountsOf({chart::kDepreciation}), this);
     depreciations->setObjectName(QStringLiteral("NaarAfschrijvingRekening"));
     setStackedChoices(investments, depreciations);
     couple(investments, depreciations);

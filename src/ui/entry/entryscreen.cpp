@@ -1,7 +1,6 @@
 #include "ui/entry/entryscreen.h"
 
 #include "core/data/databases.h"
-#include "core/data/dataerror.h"
 #include "core/settings/appstate.h"
 #include "ui/entry/entryfields.h"
 #include "ui/entry/lastjournalnumber.h"
@@ -9,17 +8,13 @@
 #include "ui/widgets/codepagelineedit.h"
 #include "ui/widgets/verwerkt.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,12 +29,10 @@ QLabel* boldLabel(const QString& text, QWidget* parent, int pointSize = 10) {
 
 EntryScreen::EntryScreen(TDataModule1& data, AppState& state, const QString& caption,
                          const QStringList& instructions, QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : FunctionScreen(caption, parent)
     , data_(data)
     , state_(state)
     , popup_(new TForm12(this)) {
-    setWindowTitle(caption);
-    resize(900, 683);
     auto* outer = new QVBoxLayout(this);
     title_ = boldLabel(QStringLiteral("Zozidivivoza ze"), this, 14);
     title_->setObjectName(QStringLiteral("Titel"));
@@ -59,12 +52,6 @@ EntryScreen::EntryScreen(TDataModule1& data, AppState& state, const QString& cap
 
     accountArea_ = new QHBoxLayout;
     body->addLayout(accountArea_, 1);
-
-    enableTimer_.setInterval(kEnableIntervalMs);
-    connect(&enableTimer_, &QTimer::timeout, this, &EntryScreen::updateBookButton);
-    if (QScreen* screen = QApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
 }
 
 void EntryScreen::buildEntryRow(QVBoxLayout* column) {
@@ -85,17 +72,10 @@ void EntryScreen::buildButtons(QVBoxLayout* column) {
     book_->setObjectName(QStringLiteral("Doorboeken"));
     book_->setEnabled(false);
     connect(book_, &QPushButton::clicked, this, &EntryScreen::onBookClicked);
-    auto* help = new QPushButton(QStringLiteral("Help"), this);
-    help->setObjectName(QStringLiteral("Help"));
-    help->setEnabled(false);
-    help->setToolTip(QStringLiteral("Nog niet beschikbaar"));
-    auto* closeButton = new QPushButton(QStringLiteral("Sluit venster"), this);
-    closeButton->setObjectName(QStringLiteral("SluitVenster"));
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(book_);
-    buttons->addWidget(help);
-    buttons->addWidget(closeButton);
+    buttons->addWidget(makeHelpButton(this));
+    buttons->addWidget(makeCloseButton(this));
     column->addSpacing(8);
     column->addLayout(buttons);
 
@@ -122,7 +102,7 @@ bool EntryScreen::amountIsNonZero() const {
     return amount() != 0.0;
 }
 
-void EntryScreen::updateBookButton() {
+void EntryScreen::updateControls() {
     book_->setEnabled(bookingAllowed());
 }
 
@@ -130,12 +110,8 @@ void EntryScreen::onBookClicked() {
     if (!bookingAllowed()) {
         return;
     }
-    try {
-        book();
-    } catch (const DataError& error) {
-        QMessageBox::critical(this, QStringLiteral("Fout"), error.message());
-    }
-    updateBookButton();
+    guarded([this] { book(); });
+    updateControls();
 }
 
 void EntryScreen::finishBooking() {
@@ -149,33 +125,12 @@ void EntryScreen::showLastJournalNumber() {
     lastJournalNumber_->refresh(data_.journaaltabel);
 }
 
-void EntryScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (event->spontaneous()) {
-        return;
-    }
+void EntryScreen::prepareForShow() {
     title_->setText(state_.mainTitle);
     amount_->setNumberFormat(state_.numberFormat);
-    try {
+    guarded([this] {
         refreshBalances();
         showLastJournalNumber();
-    } catch (const DataError& error) {
-        QMessageBox::critical(this, QStringLiteral("Fout"), error.message());
-    }
-    prepareForShow();
-    updateBookButton();
-    enableTimer_.start();
-}
-
-void EntryScreen::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (!event->spontaneous()) {
-        enableTimer_.stop();
-    }
-}
-
-void EntryScreen::closeEvent(QCloseEvent* event) {
-    enableTimer_.stop();
-    cleanUpOnClose();
-    event->accept();
+    });
+    prepareEntryForShow();
 }

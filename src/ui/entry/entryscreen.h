@@ -1,11 +1,10 @@
 #pragma once
 
 #include "ui/entry/lastjournalnumber.h"
+#include "ui/shell/functionscreen.h"
 
 #include <QDate>
 #include <QStringList>
-#include <QTimer>
-#include <QWidget>
 #include <functional>
 
 class AmountEdit;
@@ -24,11 +23,9 @@ struct AppState;
 // rule checked every 500 ms, "Help", "Sluit venster", shortcut buttons to sibling screens, and
 // the confirmation popup after a booking. A screen adds its account panels to accountArea() and
 // supplies the rule, the booking and the balance refresh.
-class EntryScreen : public QWidget {
+class EntryScreen : public FunctionScreen {
     Q_OBJECT
 public:
-    static constexpr int kEnableIntervalMs = 500;
-
     EntryScreen(TDataModule1& data, AppState& state, const QString& caption,
                 const QStringList& instructions, QWidget* parent = nullptr);
 
@@ -58,22 +55,18 @@ protected:
     // Names and balances of the screen's accounts.
     virtual void refreshBalances() = 0;
     // Runs when the screen is shown, after the balances are refreshed.
-    virtual void prepareForShow() {}
-    // Runs when the screen is closed.
-    virtual void cleanUpOnClose() {}
+    virtual void prepareEntryForShow() {}
 
     // The shared ending of a booking: balances, the last journal number, the popup.
     void finishBooking();
 
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void prepareForShow() final;
+    void updateControls() final;
 
 private:
     void buildEntryRow(QVBoxLayout* column);
     void buildButtons(QVBoxLayout* column);
     void onBookClicked();
-    void updateBookButton();
     void showLastJournalNumber();
 
     TDataModule1& data_;
@@ -87,6 +80,5 @@ private:
     QVBoxLayout* shortcuts_;
     QWidget* shortcutBox_;
     QHBoxLayout* accountArea_;
-    QTimer enableTimer_;
     TForm12* popup_;
 };

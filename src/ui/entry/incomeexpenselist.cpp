@@ -1,8 +1,10 @@
 #include "ui/entry/incomeexpenselist.h"
 
 #include "core/data/databases.h"
+#include "core/data/fieldnames.h"
 #include "core/ledger/chart.h"
 #include "core/ledger/declar.h"
+#include "core/ledger/ledgerqueries.h"
 #include "ui/widgets/balancelabel.h"
 
 #include <QApplication>
@@ -140,19 +142,16 @@ void GroupedAccountList::refresh(TDataModule1& data, const NumberFormat& format)
     for (const Group& group : groups_) {
         group.figure->setAmount(sign * declar::balanceOf(data, group.total), format);
     }
-    DbfTable& accounts = data.rekeningtabel;
     for (size_t row = 0; row < entries_.size(); ++row) {
         const Entry& entry = entries_[row];
         if (entry.account == 0) {
             continue;
         }
-        double balance = 0.0;
-        if (accounts.findKey(entry.account)) {
-            table_->item(static_cast<int>(row), 0)
-                ->setText(accounts.asString(QStringLiteral("Naam")));
-            balance = accounts.asFloat(QStringLiteral("saldo"));
+        const auto figures = ledgerquery::account(data.rekeningtabel, entry.account);
+        if (figures) {
+            table_->item(static_cast<int>(row), 0)->setText(figures->name);
         }
-        entry.figure->setAmount(sign * balance, format);
+        entry.figure->setAmount(figures ? sign * figures->balance : 0.0, format);
     }
 }
 

@@ -22,11 +22,7 @@ const QStringList kMoneyCaptions = {QStringLiteral("Bank 1"), QStringLiteral("ba
 
 // The bank accounts, the cash boxes and the open-item account, in that order.
 std::vector<int> financialAccounts(int openItemAccount) {
-    std::vector<int> accounts = chart::group(100).members;
-    const std::vector<int>& cash = chart::group(110).members;
-    accounts.insert(accounts.end(), cash.begin(), cash.end());
-    accounts.push_back(openItemAccount);
-    return accounts;
+    return chart::accountsOf({chart::kBanks, chart::kCash}, {openItemAccount});
 }
 
 } // namespace
@@ -84,6 +80,6 @@ void IncomeExpenseScreen::refreshBalances() {
     financial_->refresh(data(), state().numberFormat);
 }
 
-void IncomeExpenseScreen::prepareForShow() {
+void IncomeExpenseScreen::prepareEntryForShow() {
     financial_->clearSelection();
 }

@@ -48,7 +48,7 @@ protected:
     bool bookingAllowed() const override;
     void book() override;
     void refreshBalances() override;
-    void prepareForShow() override;
+    void prepareEntryForShow() override;
 
 private:
     void bookChoice(int listAccount, int financialAccount);

@@ -1,7 +1,6 @@
 #include "ui/entry/inkoopinvest.h"
 
 #include "core/ledger/chart.h"
-#include "core/ledger/entryaccounts.h"
 #include "ui/entry/accountchoice.h"
 #include "ui/widgets/codepagelineedit.h"
 
@@ -16,13 +15,14 @@ TForm34::TForm34(TDataModule1& data, AppState& state, QWidget* parent)
                          QStringLiteral("4. Klik op wat voor uitgave het is"),
                          QStringLiteral("5. Klik op de juiste financiele rekening"),
                          QStringLiteral("6. Klik op doorboeken")},
-                        {100, 110, 130}, parent) {
-    auto* investments =
-        new AccountChoice(QStringLiteral("Investering rekeningen"), accountsOf({130}), this);
+                        {chart::kBanks, chart::kCash, chart::kInventory}, parent) {
+    auto* investments = new AccountChoice(QStringLiteral("Investering rekeningen"),
+                                          chart::accountsOf({chart::kInventory}), this);
     investments->setObjectName(QStringLiteral("InvesteringRekeningen"));
     // Banks, cash boxes, and "Nog te betalen" for a purchase still to be paid.
-    auto* financial = new AccountChoice(QStringLiteral("Financiele rekeningen"),
-                                        accountsOf({100, 110}, {chart::kPayables}), this);
+    auto* financial = new AccountChoice(
+        QStringLiteral("Financiele rekeningen"),
+        chart::accountsOf({chart::kBanks, chart::kCash}, {chart::kPayables}), this);
     financial->setObjectName(QStringLiteral("FinancieleRekeningen"));
     accountArea()->addWidget(investments, 0, Qt::AlignTop);
     accountArea()->addWidget(financial, 0, Qt::AlignTop);
@@ -44,6 +44,6 @@ void TForm34::book() {
     dateField()->setFocus();
 }
 
-void TForm34::prepareForShow() {
+void TForm34::prepareEntryForShow() {
     financialChoice()->clearSelection();
 }

@@ -15,5 +15,5 @@ public:
 protected:
     bool bookingAllowed() const override;
     void book() override;
-    void prepareForShow() override;
+    void prepareEntryForShow() override;
 };

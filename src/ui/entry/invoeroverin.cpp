@@ -1,5 +1,6 @@
 #include "ui/entry/invoeroverin.h"
 
+#include "core/ledger/chart.h"
 namespace {
 
 IncomeExpenseSetup incomeSetup() {
@@ -12,14 +13,14 @@ IncomeExpenseSetup incomeSetup() {
                           QStringLiteral("5. Klik op de juiste financiele rekening"),
                           QStringLiteral("6. Klik op doorboeken")};
     setup.listHeading = QStringLiteral("Inkomsten rekeningen");
-    setup.listGroups = {700, 710, 720, 730, 740, 750, 760};
+    setup.listGroups = chart::kIncomeGroups;
     // Income is held as credit (negative) balances; shown turned, it reads as a positive figure.
     setup.negateListBalances = true;
     setup.flow = IncomeExpenseSetup::Flow::FromListAccount;
     setup.openItemAccount = chart::kReceivables;
     setup.openItemCaption = QStringLiteral("Nog te ontvangen");
     setup.openItemAction = declar::OpenItemAction::AppendReceivable;
-    setup.recomputedGroups = {100, 110, 700, 710, 720, 730, 740, 750, 760};
+    setup.recomputedGroups = chart::totalsOf({chart::kBanks, chart::kCash}, chart::kIncomeGroups);
     setup.helpTopic = QStringLiteral("1.1 INKOMSTEN");
     return setup;
 }

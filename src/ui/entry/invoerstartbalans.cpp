@@ -1,10 +1,10 @@
 #include "ui/entry/invoerstartbalans.h"
 
 #include "core/data/databases.h"
-#include "core/data/dataerror.h"
+#include "core/data/fieldnames.h"
 #include "core/ledger/chart.h"
 #include "core/ledger/declar.h"
-#include "core/ledger/entryaccounts.h"
+#include "core/ledger/ledgerqueries.h"
 #include "core/settings/appstate.h"
 #include "ui/entry/accountchoice.h"
 #include "ui/entry/lastjournalnumber.h"
@@ -13,17 +13,13 @@
 #include "ui/widgets/codepagelineedit.h"
 #include "ui/widgets/verwerkt.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,12 +90,11 @@ void OpeningBalancePanel::setNumberFormat(const NumberFormat& format) {
 
 void OpeningBalancePanel::refresh(TDataModule1& data, const NumberFormat& format) {
     accounts_->refresh(data, format);
-    DbfTable& table = data.rekeningtabel;
-    const bool found = table.findKey(chart::kEquity);
-    if (found) {
-        equityName_->setText(table.asString(QStringLiteral("Naam")));
+    const auto equity = ledgerquery::account(data.rekeningtabel, chart::kEquity);
+    if (equity) {
+        equityName_->setText(equity->name);
     }
-    equityBalance_->setAmount(found ? table.asFloat(QStringLiteral("saldo")) : 0.0, format);
+    equityBalance_->setAmount(equity ? equity->balance : 0.0, format);
 }
 
 bool OpeningBalancePanel::bookingAllowed() const {
@@ -114,16 +109,16 @@ void OpeningBalancePanel::book(TDataModule1& data) {
 }
 
 TForm5::TForm5(TDataModule1& data, AppState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : FunctionScreen(QStringLiteral("Invoer start balans"), parent)
     , data_(data)
     , state_(state)
-    , financial_(new OpeningBalancePanel(QStringLiteral("INVOER FINANCIELE REKENINGEN"),
-                                         accountsOf({100, 110, 130}), {100, 110, 130}, this))
+    , financial_(new OpeningBalancePanel(
+          QStringLiteral("INVOER FINANCIELE REKENINGEN"),
+          chart::accountsOf({chart::kBanks, chart::kCash, chart::kInventory}),
+          {chart::kBanks, chart::kCash, chart::kInventory}, this))
     , openItems_(new OpeningBalancePanel(QStringLiteral("INVOER NOG TE BETALEN/ONTVANGEN"),
                                          {chart::kPayables, chart::kReceivables}, {}, this))
     , popup_(new TForm12(this)) {
-    setWindowTitle(QStringLiteral("Invoer start balans"));
-    resize(900, 683);
     financial_->setObjectName(QStringLiteral("FinancieleRekeningen"));
     openItems_->setObjectName(QStringLiteral("NogTeBetalenOntvangen"));
     financial_->fields().description->setText(QStringLiteral("Beginbalans"));
@@ -138,11 +133,6 @@ TForm5::TForm5(TDataModule1& data, AppState& state, QWidget* parent)
     for (OpeningBalancePanel* panel : {financial_, openItems_}) {
         connect(panel->bookButton(), &QPushButton::clicked, this,
                 [this, panel] { bookFrom(*panel); });
-    }
-    enableTimer_.setInterval(kEnableIntervalMs);
-    connect(&enableTimer_, &QTimer::timeout, this, &TForm5::updateBookButtons);
-    if (QScreen* screen = QApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
     }
 }
 
@@ -160,15 +150,8 @@ QWidget* TForm5::buildInstructionStrip() {
     row->addWidget(lastJournalNumber_, 0, Qt::AlignTop);
     row->addStretch(1);
 
-    auto* help = new QPushButton(QStringLiteral("Help"), strip);
-    help->setObjectName(QStringLiteral("Help"));
-    help->setEnabled(false);
-    help->setToolTip(QStringLiteral("Nog niet beschikbaar"));
-    auto* closeButton = new QPushButton(QStringLiteral("Sluit venster"), strip);
-    closeButton->setObjectName(QStringLiteral("SluitVenster"));
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    row->addWidget(help, 0, Qt::AlignBottom);
-    row->addWidget(closeButton, 0, Qt::AlignBottom);
+    row->addWidget(makeHelpButton(strip), 0, Qt::AlignBottom);
+    row->addWidget(makeCloseButton(strip), 0, Qt::AlignBottom);
     return strip;
 }
 
@@ -186,51 +169,23 @@ void TForm5::bookFrom(OpeningBalancePanel& panel) {
     if (!panel.bookingAllowed()) {
         return;
     }
-    state_.financialDataChanged = true;
-    try {
+    guarded([this, &panel] {
         panel.book(data_);
+        state_.financialDataChanged = true;
         fill();
         popup_->showOver(this);
-    } catch (const DataError& error) {
-        showError(error.message());
-    }
-    updateBookButtons();
+    });
+    updateControls();
 }
 
-void TForm5::updateBookButtons() {
+void TForm5::updateControls() {
     for (OpeningBalancePanel* panel : {financial_, openItems_}) {
         panel->bookButton()->setEnabled(panel->bookingAllowed());
     }
 }
 
-void TForm5::showError(const QString& message) {
-    QMessageBox::critical(this, QStringLiteral("Fout"), message);
-}
-
-void TForm5::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (event->spontaneous()) {
-        return;
-    }
+void TForm5::prepareForShow() {
     financial_->setNumberFormat(state_.numberFormat);
     openItems_->setNumberFormat(state_.numberFormat);
-    try {
-        fill();
-    } catch (const DataError& error) {
-        showError(error.message());
-    }
-    updateBookButtons();
-    enableTimer_.start();
-}
-
-void TForm5::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (!event->spontaneous()) {
-        enableTimer_.stop();
-    }
-}
-
-void TForm5::closeEvent(QCloseEvent* event) {
-    enableTimer_.stop();
-    event->accept();
+    guarded([this] { fill(); });
 }

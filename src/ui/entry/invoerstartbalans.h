@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/entry/entryfields.h"
+#include "ui/shell/functionscreen.h"
 
-#include <QTimer>
 #include <QWidget>
 #include <vector>
 
@@ -53,11 +53,9 @@ private:
 // The opening balance: what the association already has in its bank accounts, cash boxes and
 // fixed assets (left), and the bills still to pay or money still to receive (right), each
 // booked against equity so that the ledger balances from the first entry.
-class TForm5 : public QWidget {
+class TForm5 : public FunctionScreen {
     Q_OBJECT
 public:
-    static constexpr int kEnableIntervalMs = 500;
-
     TForm5(TDataModule1& data, AppState& state, QWidget* parent = nullptr);
 
     OpeningBalancePanel* financialPanel() const { return financial_; }
@@ -66,16 +64,14 @@ public:
     TForm12* popup() const { return popup_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void prepareForShow() override;
+    // Each panel's "Doorboeken" follows its own enable rule.
+    void updateControls() override;
 
 private:
     QWidget* buildInstructionStrip();
     void fill();
     void bookFrom(OpeningBalancePanel& panel);
-    void updateBookButtons();
-    void showError(const QString& message);
 
     TDataModule1& data_;
     AppState& state_;
@@ -83,5 +79,4 @@ private:
     OpeningBalancePanel* openItems_;
     LastJournalNumber* lastJournalNumber_ = nullptr;
     TForm12* popup_;
-    QTimer enableTimer_;
 };

@@ -1,5 +1,6 @@
 #include "ui/entry/invoeruitgaven.h"
 
+#include "core/ledger/chart.h"
 namespace {
 
 IncomeExpenseSetup expenseSetup() {
@@ -12,13 +13,14 @@ IncomeExpenseSetup expenseSetup() {
                           QStringLiteral("5. Klik op de juiste financiele rekening"),
                           QStringLiteral("6. Klik op doorboeken")};
     setup.listHeading = QStringLiteral("Uitgave rekeningen");
-    setup.listGroups = {400, 410, 420, 430, 440, 450, 460};
+    setup.listGroups = chart::kExpenseGroups;
     setup.negateListBalances = false;
     setup.flow = IncomeExpenseSetup::Flow::ToListAccount;
     setup.openItemAccount = chart::kPayables;
     setup.openItemCaption = QStringLiteral("Nog te betalen");
     setup.openItemAction = declar::OpenItemAction::AppendPayable;
-    setup.recomputedGroups = {100, 110, 400, 410, 420, 430, 440, 450, 460, 490};
+    setup.recomputedGroups = chart::totalsOf({chart::kBanks, chart::kCash}, chart::kExpenseGroups);
+    setup.recomputedGroups.push_back(chart::kDepreciation);
     setup.helpTopic = QStringLiteral("1.3 UITGAVEN");
     return setup;
 }

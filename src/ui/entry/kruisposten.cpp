@@ -1,15 +1,15 @@
 #include "ui/entry/kruisposten.h"
 
 #include "core/ledger/chart.h"
-#include "core/ledger/entryaccounts.h"
 #include "ui/entry/accountchoice.h"
 #include "ui/widgets/codepagelineedit.h"
 
 TForm9::TForm9(TDataModule1& data, AppState& state, QWidget* parent)
     : AccountPairScreen(data, state, QStringLiteral("Verwerken kruisposten"), fromToInstructions(),
-                        {100, 110}, parent) {
+                        {chart::kBanks, chart::kCash}, parent) {
     // Banks, cash boxes and the deposit differences.
-    const std::vector<int> accounts = accountsOf({100, 110}, {chart::kDepositDifferences});
+    const std::vector<int> accounts =
+        chart::accountsOf({chart::kBanks, chart::kCash}, {chart::kDepositDifferences});
     auto* from = new AccountChoice(QStringLiteral("VAN REKENING"), accounts, this);
     from->setObjectName(QStringLiteral("VanRekening"));
     auto* to = new AccountChoice(QStringLiteral("NAAR REKENING"), accounts, this);
@@ -32,6 +32,6 @@ void TForm9::book() {
     finishBooking();
 }
 
-void TForm9::prepareForShow() {
+void TForm9::prepareEntryForShow() {
     toChoice()->clearSelection();
 }

@@ -1,6 +1,6 @@
 #include "ui/entry/lastjournalnumber.h"
 
-#include "core/data/dbftable.h"
+#include "core/ledger/ledgerqueries.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,11 +21,6 @@ LastJournalNumber::LastJournalNumber(QWidget* parent)
     row->addStretch(1);
 }
 
-void LastJournalNumber::refresh(DbfTable& journal) {
-    int number = 0;
-    if (!journal.isEmpty()) {
-        journal.last();
-        number = journal.asInteger(QStringLiteral("JrNr"));
-    }
-    figure_->setText(QString::number(number));
+void LastJournalNumber::refresh(const DbfTable& journal) {
+    figure_->setText(QString::number(ledgerquery::lastJournalNumber(journal)));
 }

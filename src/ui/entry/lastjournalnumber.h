@@ -14,7 +14,7 @@ public:
 
     QLabel* figure() const { return figure_; }
     // Shows JrNr of the journal's last row, 0 for an empty journal.
-    void refresh(DbfTable& journal);
+    void refresh(const DbfTable& journal);
 
 private:
     QLabel* figure_;

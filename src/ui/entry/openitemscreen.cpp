@@ -2,6 +2,9 @@
 
 #include "core/data/databases.h"
 #include "core/data/dataerror.h"
+#include "core/data/fieldnames.h"
+#include "core/ledger/chart.h"
+#include "core/ledger/ledgerqueries.h"
 #include "core/settings/appstate.h"
 #include "ui/entry/accountchoice.h"
 #include "ui/widgets/amountedit.h"
@@ -28,7 +31,8 @@ using Kind = DbfTableModel::Kind;
 
 // The bank and cash accounts, the deposit differences and, last, the open-item account.
 std::vector<int> choiceAccounts(int openItemAccount) {
-    return {101, 102, 103, 104, 105, 111, 112, 113, 114, 115, 901, openItemAccount};
+    return chart::accountsOf({chart::kBanks, chart::kCash},
+                             {chart::kDepositDifferences, openItemAccount});
 }
 
 QStringList designTexts(const QString& lastItem) {
@@ -55,10 +59,6 @@ QStringList instructions(const QString& pickAccountStep) {
             QStringLiteral("6. Klik op doorboeken")};
 }
 
-void showDataError(QWidget* parent, const DataError& error) {
-    QMessageBox::critical(parent, QStringLiteral("Fout"), error.message());
-}
-
 } // namespace
 
 OpenItemScreen::OpenItemScreen(TDataModule1& data, AppState& state, OpenItemScreenConfig config,
@@ -78,9 +78,9 @@ void OpenItemScreen::buildOpenItemPanel(QVBoxLayout* column) {
     filter_ = new TDBFilterPanel(items_, this);
     filter_->setObjectName(QStringLiteral("FilterOpenstaandePosten"));
     filter_->setHeading(QStringLiteral("FILTER OPENSTAANDE POSTEN"));
-    filter_->addField(QStringLiteral("Datum"));
-    filter_->addField(QStringLiteral("Omschrijving"), 30, TDBFilterPanel::ctInternal);
-    filter_->addField(QStringLiteral("Bedrag"));
+    filter_->addField(field::kDatum);
+    filter_->addField(field::kOmschrijving, 30, TDBFilterPanel::ctInternal);
+    filter_->addField(field::kBedrag);
     connect(filter_, &TDBFilterPanel::OnEditChange, this, &OpenItemScreen::showTableState);
     column->addWidget(filter_);
 
@@ -89,9 +89,9 @@ void OpenItemScreen::buildOpenItemPanel(QVBoxLayout* column) {
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
     model_ = new DbfTableModel(items_,
-                               {{QStringLiteral("Datum"), QStringLiteral("Datum"), Kind::Date},
-                                {QStringLiteral("Omschrijving"), QStringLiteral("Omschrijving")},
-                                {QStringLiteral("Bedrag"), QStringLiteral("Bedrag"), Kind::Amount}},
+                               {{field::kDatum, QStringLiteral("Datum"), Kind::Date},
+                                {field::kOmschrijving, QStringLiteral("Omschrijving")},
+                                {field::kBedrag, QStringLiteral("Bedrag"), Kind::Amount}},
                                this);
     link_ = new TableCursorLink(grid_, model_);
     // Date and amount wide enough for the bold selected row; the description takes the rest.
@@ -158,7 +158,7 @@ void OpenItemScreen::book() {
     const int from = moneyComesIn ? config_.openItemAccount : *account;
     const int to = moneyComesIn ? *account : config_.openItemAccount;
     declar::bookWithOpenItem(data(), from, to, descriptionField()->text(), dateField()->date(),
-                             amount(), config_.settle, {100, 110});
+                             amount(), config_.settle, {chart::kBanks, chart::kCash});
     showTableState();
     amountField()->clearAmount();
     descriptionField()->clear();
@@ -167,12 +167,12 @@ void OpenItemScreen::book() {
 
 void OpenItemScreen::refreshBalances() {
     accounts_->refresh(data(), state().numberFormat);
-    DbfTable& accountTable = data().rekeningtabel;
-    const bool found = accountTable.findKey(config_.openItemAccount);
-    if (found) {
-        openItemName_->setText(accountTable.asString(QStringLiteral("Naam")));
+    const auto openItemAccount =
+        ledgerquery::account(data().rekeningtabel, config_.openItemAccount);
+    if (openItemAccount) {
+        openItemName_->setText(openItemAccount->name);
     }
-    openItemBalance_->setAmount(found ? accountTable.asFloat(QStringLiteral("saldo")) : 0.0,
+    openItemBalance_->setAmount(openItemAccount ? openItemAccount->balance : 0.0,
                                 state().numberFormat);
 }
 
@@ -181,8 +181,8 @@ void OpenItemScreen::takeOverCurrentItem() {
     if (items_.recNo() == 0) {
         return;
     }
-    descriptionField()->setText(items_.asString(QStringLiteral("Omschrijving")));
-    amountField()->setValue(items_.asFloat(QStringLiteral("Bedrag")));
+    descriptionField()->setText(items_.asString(field::kOmschrijving));
+    amountField()->setValue(items_.asFloat(field::kBedrag));
 }
 
 // The grid shows the table's rows as they are now and selects the row the table stands on.
@@ -191,17 +191,13 @@ void OpenItemScreen::showTableState() {
     model_->reload();
 }
 
-void OpenItemScreen::prepareForShow() {
+void OpenItemScreen::prepareEntryForShow() {
     model_->setNumberFormat(state().numberFormat);
     switchFilter(true);
 }
 
 void OpenItemScreen::cleanUpOnClose() {
-    try {
-        filter_->clearEntries();
-    } catch (const DataError& error) {
-        showDataError(this, error);
-    }
+    guarded([this] { filter_->clearEntries(); });
     switchFilter(false);
 }
 
@@ -218,10 +214,8 @@ void OpenItemScreen::switchFilter(bool on) {
     if (!on && !filter_->filterActive()) {
         return;
     }
-    try {
-        filter_->setFilterActive(on); // the table's new rows arrive through OnEditChange
-    } catch (const DataError& error) {
-        showDataError(this, error);
+    // The table's new rows arrive through OnEditChange.
+    if (!guarded([this, on] { filter_->setFilterActive(on); })) {
         showTableState();
     }
 }

@@ -2,7 +2,6 @@
 
 #include "core/ledger/declar.h"
 #include "ui/entry/entryscreen.h"
-#include "ui/shell/main.h"
 
 #include <optional>
 #include <vector>
@@ -21,11 +20,6 @@ struct OpenItemScreenConfig {
     // Which way the money moves between the open-item account and the account the user picks.
     enum class Direction { FromOpenItemAccount, ToOpenItemAccount };
 
-    struct Shortcut {
-        QString caption;
-        TForm1::Function target;
-    };
-
     QString caption;
     DbfTable TDataModule1::*openItems;
     int openItemAccount;
@@ -35,7 +29,6 @@ struct OpenItemScreenConfig {
     QString lastItemText;     // the last radio item until the account names are read
     QString lastItemQuestion; // asked before booking the open-item account against itself
     QString helpTopic;
-    std::vector<Shortcut> shortcuts; // top to bottom
 };
 
 // Settles open items as the money arrives or leaves: the user picks an open item in the grid
@@ -64,7 +57,7 @@ protected:
     bool bookingAllowed() const override;
     void book() override;
     void refreshBalances() override;
-    void prepareForShow() override;
+    void prepareEntryForShow() override;
     void cleanUpOnClose() override;
     void hideEvent(QHideEvent* event) override;
 

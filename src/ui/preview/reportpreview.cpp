@@ -2,6 +2,7 @@
 
 #include "core/data/dataerror.h"
 #include "core/report/reportpainter.h"
+#include "ui/widgets/errorbox.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -159,7 +160,7 @@ void ReportPreviewer::open(QWidget* parent) {
     try {
         pages = produce_();
     } catch (const DataError& error) {
-        QMessageBox::critical(parent, QStringLiteral("Fout"), error.message());
+        showError(parent, error.message());
         return;
     }
     if (preview_) {

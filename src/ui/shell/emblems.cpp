@@ -86,6 +86,6 @@ QPixmap splashPixmap(QSize size) {
     painter.drawText(QRect(130, 80, size.width() - 140, 60), Qt::AlignLeft | Qt::TextWordWrap,
                      QStringLiteral("Administratie voor verenigingen"));
     painter.drawText(QRect(20, size.height() - 70, size.width() - 40, 20), Qt::AlignLeft,
-                     QStringLiteral("Versie 1.3.8 — even geduld a.u.b."));
+                     QStringLiteral("Versie " KIWO_VERSION " — even geduld a.u.b."));
     return pixmap;
 }

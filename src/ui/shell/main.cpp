@@ -277,7 +277,7 @@ void TForm1::buildStatusBar() {
     layout->addWidget(new QLabel(QStringLiteral("Laatste boekstuknummer:"), bar));
     layout->addWidget(journalNumberPanel_);
     layout->addSpacing(20);
-    layout->addWidget(new QLabel(QStringLiteral("Versie 1.3.8"), bar));
+    layout->addWidget(new QLabel(QStringLiteral("Versie " KIWO_VERSION), bar));
 }
 
 // --- create, show and close sequences --------------------------------------------------------
@@ -378,16 +378,6 @@ QPushButton* TForm1::button(Function function) const {
     return buttons_.at(function);
 }
 
-void TForm1::openScreen(QWidget* screen) {
-    screen->removeEventFilter(this);
-    screen->installEventFilter(this);
-    // Function screens open where the main screen is, wherever the user moved it.
-    screen->move(geometry().center() - screen->rect().center());
-    screen->show();
-    screen->raise();
-    hide();
-}
-
 // --- logo clicks and returning screens -------------------------------------------------------
 
 void TForm1::toggleAssociationLogo() {
@@ -420,10 +410,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == associationLogo_ && event->type() == QEvent::MouseButtonDblClick) {
         toggleLogoTransparency();
         return true;
-    }
-    if (event->type() == QEvent::Close && watched != this && watched->isWidgetType()) {
-        // A function screen closed: the main screen comes back and runs its show sequence.
-        show();
     }
     return QWidget::eventFilter(watched, event);
 }

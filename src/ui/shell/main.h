@@ -57,9 +57,6 @@ public:
     void setAction(Function function, std::function<void()> action);
     QPushButton* button(Function function) const;
 
-    // Shows a function screen in place of this one; closing it brings this screen back.
-    void openScreen(QWidget* screen);
-
     // The date the emblem rule looks at; today unless a test says otherwise.
     void setToday(QDate today) { today_ = today; }
     const MainScreenStatus& status() const { return status_; }

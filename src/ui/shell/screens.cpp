@@ -50,19 +50,18 @@ Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
 
 void Screens::addBookingScreens() {
     using F = TForm1::Function;
-    const auto openItemShortcuts = [](const OpenItemScreen& screen) {
-        std::vector<Shortcut> shortcuts;
-        for (const OpenItemScreenConfig::Shortcut& shortcut : screen.config().shortcuts) {
-            shortcuts.push_back({shortcut.caption, shortcut.target});
-        }
-        return shortcuts;
-    };
     parts_->teOntvangen = std::make_unique<TForm11>(data_, state_);
     addEntryScreen(*parts_->teOntvangen, F::VerwerkenTeOntvangen,
-                   openItemShortcuts(*parts_->teOntvangen));
+                   {{QStringLiteral("Inkomsten"), F::Inkomsten},
+                    {QStringLiteral("Uitgaven"), F::Uitgaven},
+                    {QStringLiteral("Te betalen"), F::VerwerkenTeBetalen},
+                    {QStringLiteral("Kruisposten"), F::Kruisposten}});
     parts_->teBetalen = std::make_unique<TForm10>(data_, state_);
     addEntryScreen(*parts_->teBetalen, F::VerwerkenTeBetalen,
-                   openItemShortcuts(*parts_->teBetalen));
+                   {{QStringLiteral("Uitgaven"), F::Uitgaven},
+                    {QStringLiteral("Inkomsten"), F::Inkomsten},
+                    {QStringLiteral("Te ontvangen"), F::VerwerkenTeOntvangen},
+                    {QStringLiteral("Kruisposten"), F::Kruisposten}});
     parts_->kruisposten = std::make_unique<TForm9>(data_, state_);
     addEntryScreen(*parts_->kruisposten, F::Kruisposten,
                    {{QStringLiteral("Inkomsten"), F::Inkomsten},
@@ -132,8 +131,8 @@ void Screens::addStatementsAndAccounts() {
     stepGauge();
 }
 
-void Screens::openFromMainScreen(TForm1::Function function, QWidget* screen) {
-    mainScreen_.setAction(function, [this, screen] { mainScreen_.openScreen(screen); });
+void Screens::openFromMainScreen(TForm1::Function function, FunctionScreen* screen) {
+    mainScreen_.setAction(function, [this, screen] { screen->openInPlaceOf(&mainScreen_); });
 }
 
 void Screens::linkShortcut(EntryScreen& screen, const QString& caption, TForm1::Function target) {

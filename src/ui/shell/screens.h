@@ -8,6 +8,7 @@
 #include <vector>
 
 class EntryScreen;
+class FunctionScreen;
 class TDataModule1;
 struct AppState;
 
@@ -41,7 +42,7 @@ private:
     // Moves the start-up gauge on by one creation.
     void stepGauge() const;
     // Makes the main screen's button open the screen in its place.
-    void openFromMainScreen(TForm1::Function function, QWidget* screen);
+    void openFromMainScreen(TForm1::Function function, FunctionScreen* screen);
     // A button under "Snelkoppelingen naar:" that opens the screen of a main-screen button in
     // place of this one.
     void linkShortcut(EntryScreen& screen, const QString& caption, TForm1::Function target);

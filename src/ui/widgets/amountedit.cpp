@@ -63,10 +63,7 @@ AmountEdit::AmountEdit(QWidget* parent)
     connect(drop, &QAction::triggered, this, &AmountEdit::openCalculator);
     connect(calculator_, &CalculatorPopup::accepted, this, &AmountEdit::takeCalculated);
     setNumberFormat(NumberFormat());
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        updateValidity();
-        emit amountChanged();
-    });
+    connect(this, &QLineEdit::textChanged, this, &AmountEdit::updateValidity);
 }
 
 void AmountEdit::setNumberFormat(const NumberFormat& format) {

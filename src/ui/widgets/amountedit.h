@@ -30,9 +30,6 @@ public:
     void openCalculator();
     CalculatorPopup* calculator() const { return calculator_; }
 
-signals:
-    void amountChanged();
-
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -2,11 +2,11 @@
 
 #include "core/data/dataerror.h"
 #include "core/data/dbftable.h"
+#include "ui/widgets/errorbox.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QStyle>
 
 namespace {
@@ -163,7 +163,7 @@ void TDBFilterPanel::entryChanged() {
     try {
         applyToTable();
     } catch (const DataError& error) {
-        QMessageBox::critical(this, QStringLiteral("Fout"), error.message());
+        showError(this, error.message());
         return;
     }
     emit OnEditChange();

@@ -2,9 +2,10 @@
 
 #include "core/data/cp1252.h"
 #include "core/data/dataerror.h"
+#include "ui/widgets/errorbox.h"
 
 #include <QAbstractItemView>
-#include <QMessageBox>
+
 #include <cmath>
 
 namespace {
@@ -270,7 +271,7 @@ void TableCursorLink::userMoved(const QModelIndex& current) {
             // Leaving a row posts an edit in progress, which can fail.
             table.moveTo(current.row() + 1);
         } catch (const DataError& error) {
-            QMessageBox::critical(grid_, QStringLiteral("Fout"), error.message());
+            showError(grid_, error.message());
         }
     }
     emit currentRecordChanged();

@@ -223,9 +223,8 @@ private slots:
 
     void shortcutShowsTheSiblingScreenInItsPlace() {
         TForm1& main = program_->mainScreen();
-        QWidget sibling;
-        sibling.setWindowTitle("Verwerken uitgaven");
-        main.setAction(TForm1::Function::Uitgaven, [&] { main.openScreen(&sibling); });
+        FunctionScreen sibling(QStringLiteral("Verwerken uitgaven"));
+        main.setAction(TForm1::Function::Uitgaven, [&] { sibling.openInPlaceOf(&main); });
         user::click(main.button(TForm1::Function::Kruisposten));
         auto* screen = MainScreenTestbed::visibleWindow("Verwerken kruisposten");
         QVERIFY(screen);

@@ -3,6 +3,7 @@
 #include "core/settings/appstate.h"
 #include "support/qtestmain.h"
 #include "support/screentestbed.h"
+#include "ui/shell/functionscreen.h"
 #include "ui/shell/main.h"
 #include "ui/shell/startscherm.h"
 
@@ -156,9 +157,9 @@ private slots:
         auto screen = makeScreen();
         screen->show();
         screen->move(140, 90); // the user moved the main screen
-        QWidget function;
+        FunctionScreen function(QStringLiteral("Proefscherm"));
         function.resize(300, 200);
-        screen->openScreen(&function);
+        function.openInPlaceOf(screen.get());
         QVERIFY(!screen->isVisible());
         QVERIFY(function.isVisible());
         // It opens in the main screen's place (give or take a window frame).
