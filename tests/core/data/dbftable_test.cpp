@@ -514,3 +514,135 @@ TEST(DbfTable, ReopeningOnATableWithLongerRecordsReadsItWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// A text written longer than its field, in a table of the administration.
+struct OverLongText {
+    const char* name;
+    const schemas::TableSchema& (*schema)();
+    const char* field;
+    int length; // characters written
+};
+
+const OverLongText kOverLongTexts[] = {
+    // The journal's only text field: 100 characters run past the end of the record.
+    {"JournalDescriptionPastTheRecordEnd", &schemas::journaal, "Omschrijving", 100},
+    {"AccountNameOverBalanceAndFlag", &schemas::rekeningen, "Naam", 80},
+    {"OpenItemDescriptionPastTheRecordEnd", &schemas::tebetalen, "Omschrijving", 85},
+    {"MemberNameOverTheNextTextFields", &schemas::leden, "Naam", 90},
+    // The member's last text field, followed by the month marks up to the record end.
+    {"MemberLastTextOverTheMonthMarks", &schemas::leden, "KM10", 84},
+};
+
+std::ostream& operator<<(std::ostream& out, const OverLongText& text) {
+    return out << text.name;
+}
+
+class OverLongTextField : public ::testing::TestWithParam<OverLongText> {
+protected:
+    void SetUp() override {
+        tablefiles::createTable(dir.path(), schema().fileName, schema().fields);
+        table.setFileName(schema().fileName);
+        table.setDirectory(dir.path());
+        table.open();
+        for (int i = 0; i < GetParam().length; ++i) {
+            longText.append(QChar('a' + i % 26));
+        }
+    }
+
+    const schemas::TableSchema& schema() const { return GetParam().schema(); }
+    bool isTarget(const dbf::FieldDef& field) const { return field.name == GetParam().field; }
+
+    // Gives every field but the one under test a value of its own.
+    void setNeighbours() {
+        for (size_t no = 0; no < schema().fields.size(); ++no) {
+            const dbf::FieldDef& field = schema().fields[no];
+            if (!isTarget(field)) {
+                setValue(field, int(no));
+            }
+        }
+    }
+
+    void setValue(const dbf::FieldDef& field, int no) {
+        switch (field.type) {
+        case dbf::FieldType::Character:
+            table.setString(field.name, QStringLiteral("v%1").arg(no));
+            break;
+        case dbf::FieldType::Date:
+            table.setDate(field.name, QDate(2026, 1, 1).addDays(no));
+            break;
+        case dbf::FieldType::Logical:
+            table.setBoolean(field.name, no % 2 == 0);
+            break;
+        default:
+            table.setFloat(field.name, numberFor(field, no));
+        }
+    }
+
+    static double numberFor(const dbf::FieldDef& field, int no) {
+        return no + (field.decimals > 0 ? 0.25 : 1.0);
+    }
+
+    // The current row holds the text cut to its field and every neighbour as set.
+    void expectRow(const std::string& when) {
+        const int width = schema().fields[size_t(table.fieldIndex(GetParam().field))].length;
+        EXPECT_EQ(table.asString(GetParam().field), longText.left(width)) << when;
+        for (size_t no = 0; no < schema().fields.size(); ++no) {
+            const dbf::FieldDef& field = schema().fields[no];
+            const std::string where = when + ", field " + field.name.toStdString();
+            switch (field.type) {
+            case dbf::FieldType::Character:
+                if (!isTarget(field)) {
+                    EXPECT_EQ(table.asString(field.name), QStringLiteral("v%1").arg(no)) << where;
+                }
+                break;
+            case dbf::FieldType::Date:
+                EXPECT_EQ(table.asDate(field.name), QDate(2026, 1, 1).addDays(int(no))) << where;
+                break;
+            case dbf::FieldType::Logical:
+                EXPECT_EQ(table.asBoolean(field.name), no % 2 == 0) << where;
+                break;
+            default:
+                EXPECT_DOUBLE_EQ(table.asFloat(field.name), numberFor(field, int(no))) << where;
+            }
+        }
+    }
+
+    void expectBothRows(const std::string& when) {
+        ASSERT_EQ(table.recordCount(), 2) << when;
+        table.first();
+        expectRow(when + ", neighbours set first");
+        table.next();
+        expectRow(when + ", only the text edited");
+    }
+
+    TempDir dir;
+    DbfTable table;
+    QString longText;
+};
+
+TEST_P(OverLongTextField, IsCutToItsWidthAndLeavesTheRestOfTheRecord) {
+    table.append();
+    setNeighbours();
+    table.setString(GetParam().field, longText);
+    table.post();
+
+    table.append();
+    setNeighbours();
+    table.setString(GetParam().field, QStringLiteral("kort"));
+    table.post();
+    table.edit();
+    table.setString(GetParam().field, longText);
+    table.post();
+
+    expectBothRows("posted");
+    table.close();
+    table.open();
+    expectBothRows("reopened");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, OverLongTextField, ::testing::ValuesIn(kOverLongTexts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

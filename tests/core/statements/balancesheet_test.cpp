@@ -6,6 +6,7 @@
 #include "support/statementtest.h"
 #include "support/tempdir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using reporttest::Balance;
@@ -64,6 +65,23 @@ QStringList summaryOf(const report::Page& page) {
         lines << reporttest::lineOf(page, amount).join(" = ");
     }
     return lines;
+}
+
+// The texts standing right-aligned at `right`, top to bottom.
+QStringList columnOf(const report::Page& page, double right) {
+    std::vector<report::TextItem> items;
+    for (const report::TextItem& item : reporttest::texts(page)) {
+        if (near(item.rect.right(), right)) {
+            items.push_back(item);
+        }
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a.rect.top() < b.rect.top(); });
+    QStringList column;
+    for (const report::TextItem& item : items) {
+        column << item.text;
+    }
+    return column;
 }
 
 using BalanceSheet = reporttest::StatementTest<TQuickReport12, &TQuickReport12::Toonsaldo>;
@@ -152,6 +170,41 @@ TEST_F(BalanceSheet, SectionsAndSummaryOfTheBalanceAccounts) {
                            "Eigen vermogen nieuw (POSITIEF) = 2,130.50", "Saldo banken = 1,200.00",
                            "Saldo kassen = 55.50", "Saldo inventaris/middelen = 900.00",
                            "Saldo schulden/vorderingen = -25.00"}));
+}
+
+// The first and the last account of every section carry a balance, a bank on the credit side:
+// each summary line is the sum of its section's lines, and each side's TOTALEN the sum of the
+// amounts above it, the result included.
+TEST_F(BalanceSheet, EverySectionCountsInItsSummaryAndTheTotals) {
+    const report::Page page = fill({{70, -2000},
+                                    {101, 1200.40},
+                                    {105, -75.15},
+                                    {111, 55.50},
+                                    {115, 12.35},
+                                    {131, 900},
+                                    {139, 310.05},
+                                    {201, -240.60},
+                                    {211, 115.25}});
+    for (const Row& row :
+         {Row{"Bank 1", "1,200.40", ""}, Row{"Bank 5", "", "75.15"}, Row{"kas 1", "55.50", ""},
+          Row{"Kas 5", "12.35", ""}, Row{"Inventaris 1", "900.00", ""},
+          Row{"Inventaris 9", "310.05", ""}, Row{"Nog te betalen", "", "240.60"},
+          Row{"Nog te ontvangen", "115.25", ""}}) {
+        EXPECT_EQ(rowOf(page, row.name), row);
+    }
+    // 1,200.40 + 55.50 + 12.35 + 900.00 + 310.05 + 115.25 = 2,593.55
+    EXPECT_EQ(columnOf(page, kDebitRight),
+              QStringList({"DEBET", "1,200.40", "55.50", "12.35", "900.00", "310.05", "115.25",
+                           "€ 2,593.55"}));
+    // 2,000.00 + 75.15 + 240.60 = 2,315.75, and the result 277.80 makes 2,593.55
+    EXPECT_EQ(columnOf(page, kCreditRight),
+              QStringList({"CREDIT", "2,000.00", "75.15", "240.60", "277.80", "€ 2,593.55"}));
+    EXPECT_EQ(rowOf(page, "Positief resultaat (vermogenstoename)").credit, "277.80");
+    EXPECT_EQ(summaryOf(page),
+              QStringList({"Eigen vermogen oud (POSITIEF) = 2,000.00",
+                           "Eigen vermogen nieuw (POSITIEF) = 2,277.80", "Saldo banken = 1,125.25",
+                           "Saldo kassen = 67.85", "Saldo inventaris/middelen = 1,210.05",
+                           "Saldo schulden/vorderingen = -125.35"}));
 }
 
 TEST_F(BalanceSheet, ASecondFillKeepsNothingOfTheFirst) {

@@ -7,7 +7,9 @@
 #include "support/statementtest.h"
 #include "support/tempdir.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <numeric>
 
 using reporttest::Balance;
 using reporttest::itemsOf;
@@ -80,6 +82,37 @@ std::vector<double> sumRules(const report::Page& page, const Column& column) {
         }
     }
     return tops;
+}
+
+// A printed amount in cents, with or without the currency sign.
+qint64 cents(const QString& printed) {
+    QString number = printed;
+    number.remove(QRegularExpression(QStringLiteral("[^0-9.-]")));
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    EXPECT_TRUE(ok) << printed.toStdString();
+    return qRound64(value * 100);
+}
+
+// The group totals of a column, top to bottom; each must be the sum of the lines above it.
+std::vector<qint64> groupTotals(const report::Page& page, const Column& column) {
+    std::vector<qint64> totals;
+    qint64 lines = 0;
+    for (int k = 1; k <= TQuickReport05::kExpenseSlots; ++k) {
+        const Line line = lineAt(page, column, slotTop(k));
+        if (line.name.isEmpty()) {
+            break;
+        }
+        if (!line.detail.isEmpty()) {
+            lines += cents(line.detail);
+        }
+        if (!line.total.isEmpty()) {
+            EXPECT_EQ(cents(line.total), lines) << line;
+            totals.push_back(cents(line.total));
+            lines = 0;
+        }
+    }
+    return totals;
 }
 
 using ProfitLoss = reporttest::StatementTest<TQuickReport05, &TQuickReport05::toonsaldo>;
@@ -205,6 +238,59 @@ TEST_F(ProfitLoss, ResultAndGrandTotals) {
                   QStringList({"TOTAAL", c.total, "TOTAAL", c.total}));
         EXPECT_TRUE(totals[0].style.bold);
         fill({{701, 0}, {731, 0}, {401, 0}, {411, 0}});
+    }
+}
+
+// One account of every income group and of every expense group, depreciation included: each
+// column's group totals and its result line add up to its TOTAAL, and the result is the
+// difference of the two columns.
+TEST_F(ProfitLoss, EveryGroupCountsInItsColumnTotalAndTheResult) {
+    const std::vector<int> incomeAccounts = {701, 712, 723, 734, 745, 751, 763};
+    const std::vector<int> expenseAccounts = {402, 411, 425, 433, 444, 452, 461, 491};
+    // Income above the expenses, then the expenses above the income.
+    for (double expenseScale : {1.0, 5.0}) {
+        std::vector<Balance> balances;
+        qint64 income = 0;
+        for (size_t i = 0; i < incomeAccounts.size(); ++i) {
+            const double amount = 100.25 + 10.0 * double(i);
+            balances.push_back({incomeAccounts[i], -amount});
+            income += qRound64(amount * 100);
+        }
+        qint64 expense = 0;
+        for (size_t i = 0; i < expenseAccounts.size(); ++i) {
+            const double amount = (20.5 + 7.0 * double(i)) * expenseScale;
+            balances.push_back({expenseAccounts[i], amount});
+            expense += qRound64(amount * 100);
+        }
+        const report::Page page = fill(balances);
+
+        const std::vector<qint64> incomeGroups = groupTotals(page, kIncome);
+        const std::vector<qint64> expenseGroups = groupTotals(page, kExpense);
+        EXPECT_EQ(incomeGroups.size(), incomeAccounts.size()) << expenseScale;
+        EXPECT_EQ(expenseGroups.size(), expenseAccounts.size()) << expenseScale;
+        qint64 incomeColumn = std::accumulate(incomeGroups.begin(), incomeGroups.end(), qint64(0));
+        qint64 expenseColumn =
+            std::accumulate(expenseGroups.begin(), expenseGroups.end(), qint64(0));
+        EXPECT_EQ(incomeColumn, income) << expenseScale;
+        EXPECT_EQ(expenseColumn, expense) << expenseScale;
+
+        const Line incomeResult = lineAt(page, kIncome, 257.2);
+        const Line expenseResult = lineAt(page, kExpense, 257.2);
+        const bool positive = income >= expense;
+        const Line& result = positive ? expenseResult : incomeResult;
+        EXPECT_EQ(result.name,
+                  positive ? "Positief resultaat (Over)" : "Negatief resultaat (Tekort)")
+            << expenseScale;
+        EXPECT_EQ(cents(result.total), std::abs(income - expense)) << expenseScale;
+        EXPECT_EQ(positive ? incomeResult : expenseResult, Line{}) << expenseScale;
+        (positive ? expenseColumn : incomeColumn) += cents(result.total);
+
+        const std::vector<report::TextItem> totals = reporttest::find(page, "TOTAAL");
+        ASSERT_EQ(totals.size(), 2u);
+        const QStringList totalLine = reporttest::lineOf(page, totals[0]);
+        ASSERT_EQ(totalLine.size(), 4);
+        EXPECT_EQ(cents(totalLine[1]), incomeColumn) << expenseScale;
+        EXPECT_EQ(cents(totalLine[3]), expenseColumn) << expenseScale;
     }
 }
 
