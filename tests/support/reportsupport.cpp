@@ -4,6 +4,7 @@
 #include "core/ledger/declar.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,15 @@ void ensureGuiApplication() {
     static char* argv[] = {name, nullptr};
     // Lives until the process ends; destroying it after the tests gains nothing.
     new QGuiApplication(argc, argv);
+}
+
+QString pdfWords(const QString& file) {
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    EXPECT_TRUE(reader.waitForFinished(30000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
 }
 
 std::vector<report::TextItem> texts(const report::Page& page) {

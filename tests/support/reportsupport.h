@@ -14,6 +14,9 @@ namespace reporttest {
 // Measuring text needs the font database: creates the (offscreen) GUI application once.
 void ensureGuiApplication();
 
+// The text of a PDF as an independent reader (pdftotext) extracts it, runs of blanks collapsed.
+QString pdfWords(const QString& file);
+
 std::vector<report::TextItem> texts(const report::Page& page);
 QStringList textsOf(const report::Page& page);
 

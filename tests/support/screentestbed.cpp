@@ -155,11 +155,13 @@ void pickDate(QDateEdit* field, QDate date) {
 }
 
 void type(QWidget* field, const QString& text) {
-    // QTest::keyClicks passes Latin-1 only; the text of a key event carries any character.
-    for (const QChar character : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+    // QTest::keyClicks passes Latin-1 only; the text of a key event carries any character,
+    // whole: both halves of a surrogate pair in one event.
+    for (const char32_t codePoint : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&codePoint, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
         QApplication::sendEvent(field, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
         QApplication::sendEvent(field, &release);
     }
 }

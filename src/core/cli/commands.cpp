@@ -1,7 +1,6 @@
 #include "core/cli/commands.h"
 
 #include "core/cli/demo.h"
-#include "core/data/cp1252.h"
 #include "core/data/databases.h"
 #include "core/data/dataerror.h"
 #include "core/data/fieldnames.h"
@@ -137,9 +136,11 @@ int positiveCount(const QString& text, const QString& option) {
     return count;
 }
 
+// A field as RFC 4180 writes it: quoted, with its quotes doubled, when it holds a comma, a quote
+// or a line break.
 QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n'))) {
+    static const QRegularExpression needsQuotes(QStringLiteral("[,\"\r\n]"));
+    if (!text.contains(needsQuotes)) {
         return text;
     }
     QString quoted = text;
@@ -173,13 +174,14 @@ int book(const Arguments& arguments, QTextStream& out) {
     const QString description = arguments.options.count(QStringLiteral("--desc"))
                                     ? arguments.options.at(QStringLiteral("--desc"))
                                     : QString();
-    if (!cp1252::canEncode(description)) {
-        throw UsageError{QStringLiteral("Het teken '%1' in de omschrijving kan niet worden "
-                                        "opgeslagen.")
-                             .arg(cp1252::firstUnencodable(description))};
+    if (const QString why = declar::refusal(description, amount, NumberFormat()); !why.isEmpty()) {
+        throw UsageError{why};
     }
     const bool payable = arguments.flags.contains(QStringLiteral("--payable"));
     const bool receivable = arguments.flags.contains(QStringLiteral("--receivable"));
+    if (payable && receivable) {
+        throw UsageError{QStringLiteral("Kies --payable of --receivable, niet allebei.")};
+    }
     if (payable && from != chart::kPayables) {
         throw UsageError{QStringLiteral("--payable hoort bij een boeking vanaf rekening 201.")};
     }
@@ -191,10 +193,13 @@ int book(const Arguments& arguments, QTextStream& out) {
     const declar::OpenItemAction action = payable      ? declar::OpenItemAction::AppendPayable
                                           : receivable ? declar::OpenItemAction::AppendReceivable
                                                        : declar::OpenItemAction::None;
-    declar::bookWithOpenItem(data, from, to, description, date, amount, action);
-    declar::computeAllGroupTotals(data);
+    // Every group total is brought up to date within the booking's own write, as the main
+    // screen would: the totals are right when the command reports success, and a total that
+    // cannot be written leaves the booking undone.
+    const int journalNumber = declar::bookWithOpenItem(data, from, to, description, date, amount,
+                                                       action, chart::groupTotals());
     out << QStringLiteral("Geboekt als boekstuk %1: %2 van %3 naar %4\n")
-               .arg(data.journaaltabel.liveRecordCount())
+               .arg(journalNumber)
                .arg(NumberFormat().amount(amount))
                .arg(from)
                .arg(to);
@@ -270,22 +275,26 @@ int demo(const Arguments& arguments, QTextStream& out) {
     return 0;
 }
 
-// What the main screen would hold for this administration when printing: its settings files
-// (created with the main screen's defaults when missing) and the print year.
+// What the main screen would hold for this administration when printing: its settings (the
+// main screen's defaults for a missing file, which is not created: printing changes nothing)
+// and the print year.
 AppState printState(const QString& directory, const QString& year) {
     using settingsfiles::Creator;
+    constexpr auto readOnly = settingsfiles::IfMissing::UseDefaults;
     AppState state;
     state.dataDirectory = directory;
     state.programPath = QCoreApplication::applicationFilePath();
-    state.associationName = settingsfiles::loadAssociationName(directory);
-    const SettingsRecord settings = settingsfiles::loadSettings(directory, Creator::MainScreen);
+    state.associationName = settingsfiles::loadAssociationName(directory, readOnly);
+    const SettingsRecord settings =
+        settingsfiles::loadSettings(directory, Creator::MainScreen, readOnly);
     state.printLogo = settings.printLogo;
     state.printLogoLeft = settings.printLogoLeft;
     state.printLogoRight = settings.printLogoRight;
-    state.logoPath = settingsfiles::loadLogoPath(directory, Creator::MainScreen, state.programPath);
+    state.logoPath =
+        settingsfiles::loadLogoPath(directory, Creator::MainScreen, state.programPath, readOnly);
     const QSize picture = QImageReader(state.logoPath).size();
     state.fittedLogoSize = picture.isValid() ? fitLogo(picture) : QSize();
-    const ConfigRecord config = settingsfiles::loadConfig(directory, Creator::MainScreen);
+    const ConfigRecord config = settingsfiles::loadConfig(directory, Creator::MainScreen, readOnly);
     state.numberFormat = NumberFormat::withDecimalComma(config.decimalComma);
     state.firstMonth = config.firstMonth;
     state.printYear = year;
@@ -345,8 +354,6 @@ int print(const Arguments& arguments, QTextStream& out) {
     const AppState state = printState(directory, year);
     TDataModule1 data;
     openTables(data, directory);
-    // The statements trust the group totals; bring them up to date as the main screen does.
-    declar::computeAllGroupTotals(data);
     const std::vector<report::Page> pages = printableReports().at(name)(data, state);
     if (!report::writePdf(pages, pdf, name)) {
         throw DataError(QStringLiteral("Het bestand %1 kan niet worden geschreven.").arg(pdf));

@@ -1,6 +1,9 @@
 #include "core/data/cp1252.h"
 
+#include <QList>
+
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -29,6 +32,30 @@ std::optional<char> byteOf(char16_t codePoint) {
         }
     }
     return std::nullopt;
+}
+
+bool encodable(char32_t codePoint) {
+    return codePoint <= 0xFFFF && byteOf(static_cast<char16_t>(codePoint));
+}
+
+// C0 and C1 controls and DEL.
+bool isControl(char32_t codePoint) {
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+}
+
+// The first whole character of the text for which `refused` holds; empty when none does.
+QString firstWhere(const QString& text, const std::function<bool(char32_t)>& refused) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t codePoint =
+            pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        if (refused(codePoint)) {
+            return text.mid(i, pair ? 2 : 1);
+        }
+        i += pair ? 1 : 0;
+    }
+    return QString();
 }
 
 } // namespace
@@ -71,16 +98,33 @@ std::optional<QByteArray> encode(const QString& text) {
 }
 
 bool canEncode(const QString& text) {
-    return firstUnencodable(text).isNull();
+    return firstUnencodable(text).isEmpty();
 }
 
-QChar firstUnencodable(const QString& text) {
-    for (QChar c : text) {
-        if (!byteOf(c.unicode())) {
-            return c;
-        }
+QString firstUnencodable(const QString& text) {
+    return firstWhere(text, [](char32_t c) { return !encodable(c); });
+}
+
+QString firstRefusedInLine(const QString& text) {
+    return firstWhere(text, [](char32_t c) { return isControl(c) || !encodable(c); });
+}
+
+QString characterName(const QString& character) {
+    const char32_t codePoint = character.isEmpty() ? 0 : character.toUcs4().front();
+    if (!isControl(codePoint)) {
+        return QLatin1Char('\'') + character + QLatin1Char('\'');
     }
-    return QChar();
+    const QString number =
+        QStringLiteral("U+%1").arg(static_cast<uint>(codePoint), 4, 16, QLatin1Char('0')).toUpper();
+    switch (codePoint) {
+    case U'\t':
+        return number + QStringLiteral(" (tab)");
+    case U'\n':
+    case U'\r':
+        return number + QStringLiteral(" (regeleinde)");
+    default:
+        return number + QStringLiteral(" (stuurteken)");
+    }
 }
 
 unsigned char foldCase(unsigned char byte) {

@@ -287,8 +287,8 @@ std::optional<QByteArray> formatNumber(double value, int length, int decimals) {
         return std::nullopt;
     }
     QByteArray text(buffer, written);
-    // "-0.0000" reads back as 0 but looks odd to other programs.
-    if (value > -1.0 && value < 0.0 && text.trimmed().toDouble() == 0.0) {
+    // "-0.0000" reads back as 0 but looks odd to other programs; negative zero itself included.
+    if (std::signbit(value) && value > -1.0 && text.trimmed().toDouble() == 0.0) {
         return formatNumber(0.0, length, decimals);
     }
     return text;

@@ -142,6 +142,17 @@ const AccountGroup& group(int total) {
     throw std::out_of_range("no account group with this total account");
 }
 
+const std::vector<int>& groupTotals() {
+    static const std::vector<int> totals = [] {
+        std::vector<int> numbers;
+        for (const AccountGroup& each : groups()) {
+            numbers.push_back(each.total);
+        }
+        return numbers;
+    }();
+    return totals;
+}
+
 const std::vector<int>& detailAccounts() {
     static const std::vector<int> numbers = makeDetailAccounts();
     return numbers;

@@ -41,6 +41,8 @@ const std::vector<Account>& accounts();
 // The 18 groups in ascending order of their total account.
 const std::vector<AccountGroup>& groups();
 const AccountGroup& group(int total);
+// The total accounts of the 18 groups, ascending.
+const std::vector<int>& groupTotals();
 // The 98 detail accounts in the order of the ledger balance check.
 const std::vector<int>& detailAccounts();
 

@@ -1,17 +1,42 @@
 #include "core/ledger/declar.h"
 
 #include "core/data/atomicwrite.h"
+#include "core/data/cp1252.h"
 #include "core/data/databases.h"
 #include "core/data/dataerror.h"
 #include "core/data/fieldnames.h"
 #include "core/ledger/ledgerqueries.h"
 #include "core/settings/numberformat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace declar {
 
 namespace {
+
+// Refuses, before anything changes, what the tables must never hold.
+void requireBookable(const QString& description, double amount) {
+    const QString why = refusal(description, amount, NumberFormat());
+    if (!why.isEmpty()) {
+        throw DataError(why + QStringLiteral(" Er is niets geboekt."));
+    }
+}
+
+// The number after the highest JrNr. Rows are appended in number order, so the highest is that
+// of the last row; a row marked deleted counts while the file holds it, so its number is not
+// given out again either.
+int nextJournalNumber(DbfTable& journal) {
+    const bool filtered = journal.filtered();
+    if (filtered) {
+        journal.setFiltered(false);
+    }
+    const int last = ledgerquery::lastJournalNumber(journal);
+    if (filtered) {
+        journal.setFiltered(true);
+    }
+    return std::max(last, static_cast<int>(journal.physicalCount())) + 1;
+}
 
 void requireAccount(DbfTable& accounts, int number) {
     if (!accounts.findKey(number)) {
@@ -30,6 +55,7 @@ void addToBalance(DbfTable& accounts, int number, double amount) {
 }
 
 void appendOpenItem(DbfTable& items, const QString& description, QDate date, double amount) {
+    requireBookable(description, amount);
     items.append();
     items.setDate(field::kDatum, date);
     items.setString(field::kOmschrijving, description);
@@ -38,6 +64,7 @@ void appendOpenItem(DbfTable& items, const QString& description, QDate date, dou
 }
 
 void settleOpenItem(DbfTable& items, double amount) {
+    requireBookable(QString(), amount);
     if (items.isEmpty()) {
         throw DataError(QStringLiteral("Er is geen openstaande post gekozen."));
     }
@@ -63,17 +90,26 @@ std::vector<DbfTable*> ledgerTables(TDataModule1& data) {
     return {&data.rekeningtabel, &data.journaaltabel, &data.ontvangentabel, &data.betalentabel};
 }
 
-void book(TDataModule1& data, int fromAccount, int toAccount, const QString& description,
-          QDate date, double amount) {
+QString refusal(const QString& description, double amount, const NumberFormat& format) {
+    if (const QString refused = cp1252::firstRefusedInLine(description); !refused.isEmpty()) {
+        return QStringLiteral("Het teken %1 in de omschrijving kan niet worden opgeslagen.")
+            .arg(cp1252::characterName(refused));
+    }
+    return isBookableAmount(amount) ? QString() : format.amountLimitMessage();
+}
+
+int book(TDataModule1& data, int fromAccount, int toAccount, const QString& description, QDate date,
+         double amount) {
     DbfTable& accounts = data.rekeningtabel;
     DbfTable& journal = data.journaaltabel;
+    requireBookable(description, amount);
     requireAccount(accounts, fromAccount);
     requireAccount(accounts, toAccount);
 
     AtomicWrite write({&accounts, &journal});
     addToBalance(accounts, fromAccount, -amount);
     addToBalance(accounts, toAccount, amount);
-    const int journalNumber = journal.liveRecordCount() + 1;
+    const int journalNumber = nextJournalNumber(journal);
     journal.append();
     journal.setInteger(field::kJrNr, journalNumber);
     journal.setDate(field::kDatum, date);
@@ -84,13 +120,14 @@ void book(TDataModule1& data, int fromAccount, int toAccount, const QString& des
     journal.post();
     write.commit();
     accounts.findKey(toAccount);
+    return journalNumber;
 }
 
-void bookWithOpenItem(TDataModule1& data, int fromAccount, int toAccount,
-                      const QString& description, QDate date, double amount, OpenItemAction action,
-                      const std::vector<int>& groupTotals) {
+int bookWithOpenItem(TDataModule1& data, int fromAccount, int toAccount, const QString& description,
+                     QDate date, double amount, OpenItemAction action,
+                     const std::vector<int>& groupTotals) {
     AtomicWrite write(ledgerTables(data));
-    book(data, fromAccount, toAccount, description, date, amount);
+    const int journalNumber = book(data, fromAccount, toAccount, description, date, amount);
     switch (action) {
     case OpenItemAction::None:
         break;
@@ -109,16 +146,12 @@ void bookWithOpenItem(TDataModule1& data, int fromAccount, int toAccount,
     }
     computeGroupTotals(data, groupTotals);
     write.commit();
+    return journalNumber;
 }
 
 void computeGroupTotal(TDataModule1& data, int totalAccount, const std::vector<int>& members) {
     DbfTable& accounts = data.rekeningtabel;
-    double sum = 0.0;
-    for (int member : members) {
-        if (member > 0 && accounts.findKey(member)) {
-            sum += accounts.asFloat(field::kSaldo);
-        }
-    }
+    const double sum = ledgerquery::sumOfBalances(accounts, members);
     requireAccount(accounts, totalAccount);
     accounts.edit();
     accounts.setFloat(field::kSaldo, sum);
@@ -131,9 +164,7 @@ void computeGroupTotal(TDataModule1& data, const chart::AccountGroup& group) {
 }
 
 void computeAllGroupTotals(TDataModule1& data) {
-    for (const chart::AccountGroup& group : chart::groups()) {
-        computeGroupTotal(data, group);
-    }
+    computeGroupTotals(data, chart::groupTotals());
 }
 
 void computeGroupTotals(TDataModule1& data, const std::vector<int>& totalAccounts) {

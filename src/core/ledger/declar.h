@@ -16,11 +16,16 @@ namespace declar {
 // Two amounts are the same when they differ by less than 0.01.
 bool amountsEqual(double a, double b);
 
-// Moves the amount from one account to the other and appends a journal row. The three writes
-// reach the files together or not at all. Throws DataError, changing nothing, when an account
-// is not in the accounts table.
-void book(TDataModule1& data, int fromAccount, int toAccount, const QString& description,
-          QDate date, double amount);
+// Why a booking with this description and amount cannot be made, empty when it can: a
+// character a one-line text cannot hold, or an amount beyond kMaxAmount.
+QString refusal(const QString& description, double amount, const NumberFormat& format);
+
+// Moves the amount from one account to the other and appends a journal row numbered after the
+// highest JrNr; returns that number. The three writes reach the files together or not at all.
+// Throws DataError, changing nothing, when an account is not in the accounts table or the
+// description or amount is refused.
+int book(TDataModule1& data, int fromAccount, int toAccount, const QString& description, QDate date,
+         double amount);
 
 // What a booking screen does with an open item together with its booking.
 enum class OpenItemAction {
@@ -32,10 +37,11 @@ enum class OpenItemAction {
 };
 
 // A booking with its open-item step and the group totals the screen recomputes afterwards,
-// written together or not at all: the calling order of every booking screen.
-void bookWithOpenItem(TDataModule1& data, int fromAccount, int toAccount,
-                      const QString& description, QDate date, double amount, OpenItemAction action,
-                      const std::vector<int>& groupTotals = {});
+// written together or not at all: the calling order of every booking screen. Returns the
+// booking's JrNr.
+int bookWithOpenItem(TDataModule1& data, int fromAccount, int toAccount, const QString& description,
+                     QDate date, double amount, OpenItemAction action,
+                     const std::vector<int>& groupTotals = {});
 
 // Sets the total account to the sum of its members (numbers of 0 or less are skipped) and
 // leaves the accounts table on its first row.

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 class DbfTable;
 
@@ -16,6 +17,12 @@ struct AccountFigures {
 
 // The name and balance of an account; nothing when the accounts table does not hold it.
 std::optional<AccountFigures> account(const DbfTable& accounts, int number);
+// The sum of the balances of the accounts the table holds, numbers of 0 or less skipped: what a
+// group's total account stands for.
+double sumOfBalances(const DbfTable& accounts, const std::vector<int>& numbers);
+// The balance of the account on the table's current row. A group's total account reads as the
+// sum of its members, so that it is right whether or not its stored total is up to date.
+double currentBalance(const DbfTable& accounts);
 // JrNr of the journal's last row, 0 for an empty journal.
 int lastJournalNumber(const DbfTable& journal);
 

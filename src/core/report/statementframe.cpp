@@ -3,6 +3,7 @@
 #include "core/data/dbftable.h"
 #include "core/data/fieldnames.h"
 #include "core/ledger/chart.h"
+#include "core/ledger/ledgerqueries.h"
 
 namespace report::statement {
 
@@ -11,7 +12,7 @@ Account readAccount(DbfTable& accounts, int number) {
     account.number = number;
     if (accounts.findKey(number)) {
         account.name = accounts.asString(field::kNaam);
-        account.saldo = accounts.asFloat(field::kSaldo);
+        account.saldo = ledgerquery::currentBalance(accounts);
         account.alwaysShow = accounts.asBoolean(field::kAltijdtonen);
         return account;
     }

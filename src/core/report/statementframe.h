@@ -19,8 +19,9 @@ struct Account {
     bool visible() const { return saldo != 0.0 || alwaysShow; }
 };
 
-// Looks the account up by number in the accounts table. An account missing from the table reads
-// as the chart's default name with balance 0, never as whatever row the table was on.
+// Looks the account up by number in the accounts table; a group's total account reads as the
+// sum of its members. An account missing from the table reads as the chart's default name with
+// balance 0, never as whatever row the table was on.
 Account readAccount(DbfTable& accounts, int number);
 
 struct Titles {

@@ -37,3 +37,12 @@ QString NumberFormat::currency(double value) const {
     const bool negative = value < 0 && text != digits(0.0);
     return (negative ? QStringLiteral("-") : QString()) + kCurrencySymbol + QLatin1Char(' ') + text;
 }
+
+QString NumberFormat::amountLimitMessage() const {
+    return QStringLiteral("Een bedrag mag hoogstens %1 zijn (positief of negatief).")
+        .arg(amount(kMaxAmount));
+}
+
+bool isBookableAmount(double amount) {
+    return std::isfinite(amount) && std::fabs(amount) <= kMaxAmount;
+}

@@ -3,6 +3,12 @@
 #include <QChar>
 #include <QString>
 
+// The largest amount, positive or negative, the program books or stores: the ledger's sums of
+// such amounts stay exact to the cent, however many bookings there are.
+inline constexpr double kMaxAmount = 999'999'999.99;
+// True for a finite amount within the limit.
+bool isBookableAmount(double amount);
+
 // The program's own number formatting, independent of the system locale: thousands separator
 // ",", decimal separator "." (swapped when the administration asks for a decimal comma), two
 // decimals, and the currency format with the minus sign before the symbol ("-€ 12.50").
@@ -18,6 +24,8 @@ public:
     QString amount(double value) const;
     // Currency with two decimals: "€ 1,234.50", negative "-€ 1,234.50".
     QString currency(double value) const;
+    // Why an amount beyond kMaxAmount is refused, with the limit in this format.
+    QString amountLimitMessage() const;
 
 private:
     QString digits(double magnitude) const;

@@ -96,12 +96,12 @@ void putRaw(QByteArray& record, int offset, int size, const QByteArray& value) {
 }
 
 void putText(QByteArray& record, const TextField& field, const QString& text) {
-    const std::optional<QByteArray> encoded = cp1252::encode(text);
     const QString label = QString::fromUtf8(field.label);
-    if (!encoded) {
-        throw DataError(QStringLiteral("%1 bevat het teken ‘%2’, dat niet kan worden opgeslagen.")
-                            .arg(label, cp1252::firstUnencodable(text)));
+    if (const QString refused = cp1252::firstRefusedInLine(text); !refused.isEmpty()) {
+        throw DataError(QStringLiteral("%1 bevat het teken %2, dat niet kan worden opgeslagen.")
+                            .arg(label, cp1252::characterName(refused)));
     }
+    const std::optional<QByteArray> encoded = cp1252::encode(text);
     if (encoded->size() > field.capacity && field.overflow == Overflow::Refuse) {
         throw DataError(QStringLiteral("%1 is te lang (%2 tekens, hoogstens %3).")
                             .arg(label)
@@ -174,12 +174,15 @@ void replaceFile(const QString& path, const QByteArray& bytes) {
     posixfile::syncDirectory(QFileInfo(path).absolutePath());
 }
 
-// Reads the first record of a file in the directory, first creating the file with the record
-// `initial` gives when it is missing.
+// Reads the first record of a file in the directory. When the file is missing, the record
+// `initial` gives is used, and first stored as the file when asked to.
 QByteArray openOrCreate(const QString& directory, const char* name, int size,
-                        const std::function<QByteArray()>& initial) {
+                        const std::function<QByteArray()>& initial, IfMissing ifMissing) {
     const QString path = pathOf(directory, name);
     if (!QFileInfo::exists(path)) {
+        if (ifMissing == IfMissing::UseDefaults) {
+            return initial();
+        }
         replaceFile(path, initial());
     }
     return readRecord(path, size);
@@ -293,43 +296,51 @@ QString defaultLogoPath(const QString& directory, Creator creator, const QString
     return withoutExtension(programPath) + QStringLiteral("logo.jpg");
 }
 
-SettingsRecord loadSettings(const QString& directory, Creator creator) {
-    return decodeSettings(openOrCreate(directory, kSettingsFile, kSettingsSize, [&] {
-        return encodeSettings(initialSettings(directory, creator));
-    }));
+SettingsRecord loadSettings(const QString& directory, Creator creator, IfMissing ifMissing) {
+    return decodeSettings(openOrCreate(
+        directory, kSettingsFile, kSettingsSize,
+        [&] { return encodeSettings(initialSettings(directory, creator)); }, ifMissing));
 }
 
 void saveSettings(const QString& directory, const SettingsRecord& record) {
     replaceFile(pathOf(directory, kSettingsFile), encodeSettings(record));
 }
 
-QString loadLogoPath(const QString& directory, Creator creator, const QString& programPath) {
+QString loadLogoPath(const QString& directory, Creator creator, const QString& programPath,
+                     IfMissing ifMissing) {
     // A default path the field cannot hold whole is left out rather than stored cut.
-    return decodeLogoPath(openOrCreate(directory, kLogoPathFile, kLogoPathSize, [&] {
-        return encodeLogoPath(
-            storable(defaultLogoPath(directory, creator, programPath), kLogoPath));
-    }));
+    return decodeLogoPath(openOrCreate(
+        directory, kLogoPathFile, kLogoPathSize,
+        [&] {
+            return encodeLogoPath(
+                storable(defaultLogoPath(directory, creator, programPath), kLogoPath));
+        },
+        ifMissing));
 }
 
 void saveLogoPath(const QString& directory, const QString& path) {
     replaceFile(pathOf(directory, kLogoPathFile), encodeLogoPath(path));
 }
 
-ConfigRecord loadConfig(const QString& directory, Creator creator) {
-    return decodeConfig(openOrCreate(directory, kConfigFile, kConfigSize, [&] {
-        ConfigRecord record;
-        record.firstMonth = creator == Creator::MainScreen ? 1 : 0;
-        return encodeConfig(record);
-    }));
+ConfigRecord loadConfig(const QString& directory, Creator creator, IfMissing ifMissing) {
+    return decodeConfig(openOrCreate(
+        directory, kConfigFile, kConfigSize,
+        [&] {
+            ConfigRecord record;
+            record.firstMonth = creator == Creator::MainScreen ? 1 : 0;
+            return encodeConfig(record);
+        },
+        ifMissing));
 }
 
 void saveConfig(const QString& directory, const ConfigRecord& record) {
     replaceFile(pathOf(directory, kConfigFile), encodeConfig(record));
 }
 
-QString loadAssociationName(const QString& directory) {
-    return decodeAssociationName(openOrCreate(directory, kAssociationNameFile, kAssociationNameSize,
-                                              [] { return encodeAssociationName(QString()); }));
+QString loadAssociationName(const QString& directory, IfMissing ifMissing) {
+    return decodeAssociationName(openOrCreate(
+        directory, kAssociationNameFile, kAssociationNameSize,
+        [] { return encodeAssociationName(QString()); }, ifMissing));
 }
 
 void saveAssociationName(const QString& directory, const QString& name) {

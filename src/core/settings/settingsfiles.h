@@ -50,10 +50,11 @@ inline constexpr int kAssociationNameSize = 256;
 // Who creates a missing file; they use different defaults.
 enum class Creator { MainScreen, SettingsReload };
 
-// Record codecs. Encoding refuses (DataError naming the field) a text Windows-1252 cannot hold
-// and a path longer than its field; other texts are cut to their field. Decoding reads the
-// fields that lie within the bytes given; those beyond their end keep their defaults, which is
-// how the older, shorter settings records are read.
+// Record codecs. Encoding refuses (DataError naming the field and the character) a text with a
+// character Windows-1252 cannot hold or a control character, and a path longer than its field;
+// other texts are cut to their field. Decoding reads the fields that lie within the bytes
+// given; those beyond their end keep their defaults, which is how the older, shorter settings
+// records are read.
 QByteArray encodeSettings(const SettingsRecord& record);
 SettingsRecord decodeSettings(const QByteArray& bytes);
 QByteArray encodeLogoPath(const QString& path);
@@ -67,16 +68,23 @@ QString decodeAssociationName(const QByteArray& bytes);
 // The logo path a creator puts in a new "logonaam.dat".
 QString defaultLogoPath(const QString& directory, Creator creator, const QString& programPath);
 
-// Each load reads the file's first record, creating the file with the creator's defaults when
-// it is missing. A file shorter than its record, or one that cannot be created, gives a
-// DataError and changes nothing. Each save replaces the file whole, through a temporary file.
-SettingsRecord loadSettings(const QString& directory, Creator creator);
+// What a load does with a missing file: create it with the creator's defaults, as the program
+// does, or only read those defaults and change nothing, as the commands that only read do.
+enum class IfMissing { Create, UseDefaults };
+
+// Each load reads the file's first record; a missing file is handled as `ifMissing` says. A
+// file shorter than its record, or one that cannot be created, gives a DataError and changes
+// nothing. Each save replaces the file whole, through a temporary file.
+SettingsRecord loadSettings(const QString& directory, Creator creator,
+                            IfMissing ifMissing = IfMissing::Create);
 void saveSettings(const QString& directory, const SettingsRecord& record);
-QString loadLogoPath(const QString& directory, Creator creator, const QString& programPath);
+QString loadLogoPath(const QString& directory, Creator creator, const QString& programPath,
+                     IfMissing ifMissing = IfMissing::Create);
 void saveLogoPath(const QString& directory, const QString& path);
-ConfigRecord loadConfig(const QString& directory, Creator creator);
+ConfigRecord loadConfig(const QString& directory, Creator creator,
+                        IfMissing ifMissing = IfMissing::Create);
 void saveConfig(const QString& directory, const ConfigRecord& record);
-QString loadAssociationName(const QString& directory);
+QString loadAssociationName(const QString& directory, IfMissing ifMissing = IfMissing::Create);
 void saveAssociationName(const QString& directory, const QString& name);
 
 } // namespace settingsfiles

@@ -2,6 +2,7 @@
 
 #include "core/data/databases.h"
 #include "core/data/fieldnames.h"
+#include "core/ledger/ledgerqueries.h"
 #include "core/report/letterhead.h"
 #include "core/report/wincolor.h"
 #include "core/settings/appstate.h"
@@ -11,7 +12,7 @@ std::vector<AccountListRow> readAccountList(DbfTable& accounts) {
     std::vector<AccountListRow> rows;
     for (accounts.first(); !accounts.eof(); accounts.next()) {
         rows.push_back({accounts.asInteger(field::kNummer), accounts.asString(field::kNaam),
-                        accounts.asFloat(field::kSaldo)});
+                        ledgerquery::currentBalance(accounts)});
     }
     accounts.moveTo(position);
     return rows;

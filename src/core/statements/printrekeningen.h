@@ -18,7 +18,8 @@ struct AccountListRow {
     double saldo = 0.0;
 };
 
-// Every account of the table in number order. The table's cursor is left where it was.
+// Every account of the table in number order, a group's total account with the sum of its
+// members. The table's cursor is left where it was.
 std::vector<AccountListRow> readAccountList(DbfTable& accounts);
 
 // The account list print "Rekeningoverzicht van …": every account, also those at zero.

@@ -26,7 +26,30 @@ QRegularExpression amountPattern(const NumberFormat& format) {
             .arg(thousands, decimal));
 }
 
-// Refuses characters that can never be part of an amount; leaves half-typed amounts alone.
+// The amount the text spells with the separators of the format, however large; nothing when it
+// is not an amount. An empty text is 0.
+std::optional<double> spelledAmount(const QString& text, const NumberFormat& format) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return 0.0;
+    }
+    if (!amountPattern(format).match(trimmed).hasMatch()) {
+        return std::nullopt;
+    }
+    QString plain = trimmed;
+    plain.remove(format.thousandsSeparator());
+    plain.replace(format.decimalSeparator(), QLatin1Char('.'));
+    bool ok = false;
+    const double amount = plain.toDouble(&ok);
+    return ok && std::isfinite(amount) ? std::optional<double>(amount) : std::nullopt;
+}
+
+bool tooLarge(const std::optional<double>& amount) {
+    return amount && !isBookableAmount(*amount);
+}
+
+// Refuses characters that can never be part of an amount and amounts beyond the limit; leaves
+// half-typed amounts alone.
 class AmountValidator : public QValidator {
 public:
     AmountValidator(const NumberFormat& format, QObject* parent)
@@ -44,11 +67,20 @@ public:
         if (input.count(format_.decimalSeparator()) > 1) {
             return Invalid;
         }
-        return AmountEdit::parse(input, format_) ? Acceptable : Intermediate;
+        const std::optional<double> amount = spelledAmount(input, format_);
+        refusedAsTooLarge_ = tooLarge(amount);
+        if (refusedAsTooLarge_) {
+            return Invalid;
+        }
+        return amount ? Acceptable : Intermediate;
     }
+
+    // Whether the last text refused was an amount beyond the limit.
+    bool refusedAsTooLarge() const { return refusedAsTooLarge_; }
 
 private:
     NumberFormat format_;
+    mutable bool refusedAsTooLarge_ = false;
 };
 
 } // namespace
@@ -64,6 +96,7 @@ AmountEdit::AmountEdit(QWidget* parent)
     connect(calculator_, &CalculatorPopup::accepted, this, &AmountEdit::takeCalculated);
     setNumberFormat(NumberFormat());
     connect(this, &QLineEdit::textChanged, this, &AmountEdit::updateValidity);
+    connect(this, &QLineEdit::inputRejected, this, &AmountEdit::explainRefusal);
 }
 
 void AmountEdit::setNumberFormat(const NumberFormat& format) {
@@ -78,19 +111,8 @@ void AmountEdit::setNumberFormat(const NumberFormat& format) {
 }
 
 std::optional<double> AmountEdit::parse(const QString& text, const NumberFormat& format) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        return 0.0;
-    }
-    if (!amountPattern(format).match(trimmed).hasMatch()) {
-        return std::nullopt;
-    }
-    QString plain = trimmed;
-    plain.remove(format.thousandsSeparator());
-    plain.replace(format.decimalSeparator(), QLatin1Char('.'));
-    bool ok = false;
-    const double amount = plain.toDouble(&ok);
-    return ok && std::isfinite(amount) ? std::optional<double>(amount) : std::nullopt;
+    const std::optional<double> amount = spelledAmount(text, format);
+    return tooLarge(amount) ? std::nullopt : amount;
 }
 
 std::optional<double> AmountEdit::value() const {
@@ -152,9 +174,17 @@ void AmountEdit::focusOutEvent(QFocusEvent* event) {
     if (!value()) {
         // Leaving a refused amount behind: say so where the user looks, not only on hover. The
         // tip waits for the focus change to finish, which would hide it at once.
-        QTimer::singleShot(0, this, [this] {
-            QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
-        });
+        QTimer::singleShot(0, this, [this] { showTip(toolTip()); });
+    }
+}
+
+void AmountEdit::showTip(const QString& text) {
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), text, this);
+}
+
+void AmountEdit::explainRefusal() {
+    if (static_cast<const AmountValidator*>(validator())->refusedAsTooLarge()) {
+        showTip(format_.amountLimitMessage());
     }
 }
 
@@ -167,7 +197,12 @@ void AmountEdit::showFormatted() {
 void AmountEdit::updateValidity() {
     const bool valid = value().has_value();
     setStyleSheet(valid ? QString() : QStringLiteral("QLineEdit { background: #ffd6d6; }"));
-    setToolTip(valid ? QStringLiteral("Bedrag, bijvoorbeeld %1").arg(format_.amount(1234.5))
-                     : QStringLiteral("Dit is geen geldig bedrag; schrijf het als %1")
-                           .arg(format_.amount(1234.5)));
+    if (valid) {
+        setToolTip(QStringLiteral("Bedrag, bijvoorbeeld %1").arg(format_.amount(1234.5)));
+    } else if (tooLarge(spelledAmount(text(), format_))) {
+        setToolTip(format_.amountLimitMessage());
+    } else {
+        setToolTip(QStringLiteral("Dit is geen geldig bedrag; schrijf het als %1")
+                       .arg(format_.amount(1234.5)));
+    }
 }

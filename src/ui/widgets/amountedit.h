@@ -8,10 +8,10 @@
 class CalculatorPopup;
 
 // An amount field with a calculator to drop down: takes amounts as the user types them with the
-// separators in force
-// ("1,234.50", "-75", or "1.234,50" with the decimal comma), refuses anything that is not an
-// amount, and shows the amount as ",0.00" while it does not have the focus. Up to four decimals
-// are kept, so "100.004" stays 100.004 though it shows as 100.00.
+// separators in force ("1,234.50", "-75", or "1.234,50" with the decimal comma), refuses
+// anything that is not an amount and, saying why, an amount beyond kMaxAmount, and shows the
+// amount as ",0.00" while it does not have the focus. Up to four decimals are kept, so
+// "100.004" stays 100.004 though it shows as 100.00.
 class AmountEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -23,7 +23,8 @@ public:
     void setValue(double value);
     void clearAmount();
 
-    // Parses text written with the given separators; nothing when it is not an amount.
+    // Parses text written with the given separators; nothing when it is not an amount or one
+    // beyond kMaxAmount.
     static std::optional<double> parse(const QString& text, const NumberFormat& format);
 
     // Drops the calculator down under the field, starting from the amount typed.
@@ -37,6 +38,8 @@ protected:
 private:
     void showFormatted();
     void updateValidity();
+    void explainRefusal();
+    void showTip(const QString& text);
     void takeCalculated(double result);
 
     NumberFormat format_;

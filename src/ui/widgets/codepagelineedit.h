@@ -2,12 +2,14 @@
 
 #include <QLineEdit>
 
-// A one-line text field that accepts only characters the tables can store (Windows-1252).
-// A refused character leaves the text as it was and says why, next to the field.
+// A one-line text field that accepts only characters the tables can store: those of
+// Windows-1252 except control characters such as tab and line break. A refused character leaves
+// the text as it was and is named, with why, next to the field.
 class CodePageLineEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit CodePageLineEdit(QWidget* parent = nullptr);
 
-    static const QString kRefusedMessage;
+    // What the field says when it refuses the character.
+    static QString refusedMessage(const QString& character);
 };

@@ -1,13 +1,16 @@
 #include "core/data/databases.h"
 #include "core/ledger/declar.h"
 #include "support/administration.h"
+#include "support/reportsupport.h"
 #include "support/runcommand.h"
 #include "support/tempdir.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -116,6 +119,179 @@ TEST(Commands, BadInputGetsAMessageAndChangesNothing) {
     }
     EXPECT_EQ(fingerprint(dir), before);
     EXPECT_TRUE(QDir(empty.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(Commands, RefusedInputIsNamedAndChangesNothing) {
+    FreshAdministration admin;
+    const QString dir = admin.path();
+    const QString limit =
+        QStringLiteral("Een bedrag mag hoogstens 999,999,999.99 zijn (positief of negatief).");
+    const QString emoji = QString::fromUtf8("😀");
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {{"book", dir, "201", "211", "10", "--payable", "--receivable"},
+         "Kies --payable of --receivable, niet allebei."},
+        {{"book", dir, "701", "101", "10", "--desc", "Huur\tzaal"},
+         "Het teken U+0009 (tab) in de omschrijving kan niet worden opgeslagen."},
+        {{"book", dir, "701", "101", "10", "--desc", "Huur\nzaal"},
+         "Het teken U+000A (regeleinde) in de omschrijving kan niet worden opgeslagen."},
+        {{"book", dir, "701", "101", "10", "--desc", "Huur\r"},
+         "Het teken U+000D (regeleinde) in de omschrijving kan niet worden opgeslagen."},
+        {{"book", dir, "701", "101", "10", "--desc", "Feest " + emoji},
+         "Het teken '" + emoji + "' in de omschrijving kan niet worden opgeslagen."},
+        {{"book", dir, "701", "101", "1000000000"}, limit},
+        {{"book", dir, "701", "101", "-999999999.995"}, limit},
+        {{"book", dir, "701", "101", "999999999999.99"}, limit},
+    };
+    const QByteArray before = fingerprint(dir);
+    for (const Case& c : cases) {
+        const CommandResult result = runCommand(c.arguments);
+        EXPECT_EQ(result.status, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(result.err, c.message + "\n");
+    }
+    EXPECT_EQ(fingerprint(dir), before);
+}
+
+TEST(Commands, BookingWhoseGroupTotalCannotBeWrittenLeavesNothing) {
+    FreshAdministration admin;
+    ASSERT_EQ(runCommand({"book", admin.path(), "701", "101", "25"}).status, 0);
+    {
+        OpenedTables data(admin.path());
+        ASSERT_TRUE(data.rekeningtabel.findKey(750));
+        data.rekeningtabel.deleteRecord();
+    }
+    const QByteArray before = fingerprint(admin.path());
+    const CommandResult result = runCommand({"book", admin.path(), "701", "101", "10"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Rekening 750 staat niet in de rekeningentabel; er is niets geboekt.\n");
+    EXPECT_EQ(fingerprint(admin.path()), before);
+}
+
+TEST(Commands, BookingAfterADeletedJournalRowGetsANewNumber) {
+    FreshAdministration admin;
+    for (const char* amount : {"1", "2", "3"}) {
+        ASSERT_EQ(runCommand({"book", admin.path(), "701", "101", amount}).status, 0);
+    }
+    {
+        OpenedTables data(admin.path());
+        data.journaaltabel.moveTo(2);
+        data.journaaltabel.deleteRecord();
+    }
+    const CommandResult booked = runCommand({"book", admin.path(), "701", "101", "4"});
+    EXPECT_TRUE(booked.out.startsWith("Geboekt als boekstuk 4:")) << booked.out.toStdString();
+    const QStringList rows =
+        runCommand({"journal", admin.path()}).out.split('\n', Qt::SkipEmptyParts);
+    QStringList numbers;
+    for (const QString& row : rows.mid(1)) {
+        numbers << row.section(',', 0, 0);
+    }
+    EXPECT_EQ(numbers, QStringList({"1", "3", "4"}));
+}
+
+TEST(Commands, LargestAmountAndNegativeZeroAreStoredAsTheyAre) {
+    FreshAdministration admin;
+    ASSERT_EQ(runCommand({"book", admin.path(), "701", "101", "999999999.99"}).status, 0);
+    ASSERT_EQ(runCommand({"book", admin.path(), "701", "101", "-999999999.99"}).status, 0);
+    ASSERT_EQ(runCommand({"book", admin.path(), "701", "101", "-0"}).status, 0);
+    QStringList amounts;
+    for (const QString& row :
+         runCommand({"journal", admin.path()}).out.split('\n', Qt::SkipEmptyParts).mid(1)) {
+        amounts << row.section(',', -1);
+    }
+    EXPECT_EQ(amounts, QStringList({"999999999.99", "-999999999.99", "0.00"}));
+    QFile journal(QDir(admin.path()).filePath("journaal.dbf"));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(journal.readAll().contains("-0.0000"));
+    EXPECT_EQ(runCommand({"check", admin.path()}).status, 0);
+}
+
+TEST(Commands, JournalQuotesFieldsAsRfc4180) {
+    FreshAdministration admin;
+    const QStringList descriptions = {"gewoon", "komma, punt", "\"citaat\"", "regel\neen",
+                                      "terug\rloop"};
+    {
+        // Older tables may hold line breaks the program no longer takes in.
+        OpenedTables data(admin.path());
+        for (const QString& description : descriptions) {
+            DbfTable& journal = data.journaaltabel;
+            journal.append();
+            journal.setInteger("JrNr", journal.liveRecordCount() + 1);
+            journal.setDate("Datum", QDate(2026, 1, 2));
+            journal.setString("Omschrijving", description);
+            journal.post();
+        }
+    }
+    const QString out = runCommand({"journal", admin.path()}).out;
+    const QStringList fields = {"gewoon", "\"komma, punt\"", "\"\"\"citaat\"\"\"", "\"regel\neen\"",
+                                "\"terug\rloop\""};
+    QString expected = "JrNr,Datum,Omschrijving,Vanrekening,Van,Naarrekening,Naar,Bedrag\n";
+    for (int i = 0; i < fields.size(); ++i) {
+        expected += QString("%1,2026-01-02,%2,0,,0,,0.00\n").arg(i + 1).arg(fields[i]);
+    }
+    EXPECT_EQ(out, expected);
+}
+
+// Makes the administration's folder and files read-only for its lifetime. Root writes anyway,
+// so under root the folder stays as it is and only the fingerprint shows what changed.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& directory)
+        : directory_(directory) {
+        if (::geteuid() != 0) {
+            setWritable(false);
+        }
+    }
+    ~ReadOnlyFolder() { setWritable(true); }
+
+private:
+    void setWritable(bool writable) {
+        const QFileDevice::Permissions write = QFileDevice::WriteOwner | QFileDevice::WriteUser;
+        for (const QFileInfo& entry : QDir(directory_).entryInfoList(QDir::Files)) {
+            QFile::setPermissions(entry.filePath(), writable ? entry.permissions() | write
+                                                             : entry.permissions() & ~write);
+        }
+        const QFileInfo folder(directory_);
+        QFile::setPermissions(directory_, writable ? folder.permissions() | write
+                                                   : folder.permissions() & ~write);
+    }
+
+    QString directory_;
+};
+
+TEST(Commands, ReadingCommandsChangeNothingAlsoInAReadOnlyAdministration) {
+    reporttest::ensureGuiApplication();
+    FreshAdministration admin;
+    TempDir output;
+    ASSERT_EQ(runCommand({"book", admin.path(), "701", "101", "25"}).status, 0);
+    {
+        OpenedTables data(admin.path());
+        ASSERT_TRUE(data.rekeningtabel.findKey(700));
+        data.rekeningtabel.edit();
+        data.rekeningtabel.setFloat("saldo", 12.0); // a stale total the print must not mend
+        data.rekeningtabel.post();
+    }
+    const QByteArray before = fingerprint(admin.path());
+    ReadOnlyFolder readOnly(admin.path());
+    const std::vector<QStringList> commands = {
+        {"check", admin.path()},
+        {"accounts", admin.path()},
+        {"journal", admin.path()},
+        {"print", admin.path(), "rekeningen", "--pdf", output.file("rekeningen.pdf")},
+        {"print", admin.path(), "winstverlies", "--pdf", output.file("winstverlies.pdf")},
+        {"print", admin.path(), "balans", "--pdf", output.file("balans.pdf")},
+    };
+    for (const QStringList& arguments : commands) {
+        const CommandResult result = runCommand(arguments);
+        EXPECT_EQ(result.status, 0)
+            << arguments.join(' ').toStdString() << ": " << result.err.toStdString();
+        EXPECT_EQ(fingerprint(admin.path()), before) << arguments.join(' ').toStdString();
+    }
+    // The group total prints as the sum of its members.
+    EXPECT_TRUE(reporttest::pdfWords(output.file("rekeningen.pdf"))
+                    .contains("700 Contributies en donaties -25.00"));
 }
 
 TEST(Commands, DemoBuildsABalancedAssociationAndAddsToAnExistingOne) {

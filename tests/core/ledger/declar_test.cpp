@@ -3,10 +3,13 @@
 #include "core/data/dataerror.h"
 #include "core/ledger/chart.h"
 #include "core/ledger/declar.h"
+#include "core/ledger/ledgerqueries.h"
 #include "core/settings/numberformat.h"
 #include "support/administration.h"
 #include "support/tempdir.h"
 
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,6 +111,108 @@ TEST_F(Ledger, JournalNumberCountsAllRowsEvenWhileTheJournalIsFiltered) {
     EXPECT_EQ(data.journaaltabel.asInteger("JrNr"), 3);
 }
 
+struct NumberingCase {
+    const char* name;
+    int deletedRow; // of five bookings
+    bool packed;
+    int next;
+};
+
+void PrintTo(const NumberingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class JournalNumbering : public Ledger, public ::testing::WithParamInterface<NumberingCase> {};
+
+TEST_P(JournalNumbering, NextBookingFollowsTheHighestNumber) {
+    const NumberingCase c = GetParam();
+    for (int i = 0; i < 5; ++i) {
+        book(701, 101, 1.0);
+    }
+    DbfTable& journal = data.journaaltabel;
+    journal.moveTo(c.deletedRow);
+    journal.deleteRecord();
+    if (c.packed) {
+        journal.close();
+        journal.setExclusive(true);
+        journal.open();
+        journal.pack();
+    }
+    EXPECT_EQ(declar::book(data, 701, 101, "na het wissen", QDate(2026, 3, 2), 1.0), c.next);
+    journal.last();
+    EXPECT_EQ(journal.asInteger("JrNr"), c.next);
+    QList<int> numbers;
+    for (journal.first(); !journal.eof(); journal.next()) {
+        numbers << journal.asInteger("JrNr");
+    }
+    EXPECT_EQ(numbers.count(c.next), 1) << "a number given out twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(DeletedRows, JournalNumbering,
+                         ::testing::Values(NumberingCase{"a row in the middle", 2, false, 6},
+                                           NumberingCase{"the last row", 5, false, 6},
+                                           NumberingCase{"a row in the middle, packed", 2, true, 6},
+                                           NumberingCase{"the last row, packed", 5, true, 5}));
+
+TEST_F(Ledger, WhatATableMustNeverHoldIsRefusedBeforeAnythingChanges) {
+    struct Case {
+        QString description;
+        double amount;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"Huur\tzaal", 10.0,
+         "Het teken U+0009 (tab) in de omschrijving kan niet worden opgeslagen. Er is niets "
+         "geboekt."},
+        {"Huur\nzaal", 10.0,
+         "Het teken U+000A (regeleinde) in de omschrijving kan niet worden opgeslagen. Er is "
+         "niets geboekt."},
+        {QString::fromUtf8("Feest 🎉"), 10.0,
+         QString::fromUtf8("Het teken '🎉' in de omschrijving kan niet worden opgeslagen. Er is "
+                           "niets geboekt.")},
+        {"Huur", 1000000000.0,
+         "Een bedrag mag hoogstens 999,999,999.99 zijn (positief of negatief). Er is niets "
+         "geboekt."},
+        {"Huur", -999999999.995,
+         "Een bedrag mag hoogstens 999,999,999.99 zijn (positief of negatief). Er is niets "
+         "geboekt."},
+    };
+    const std::vector<std::function<void(const Case&)>> operations = {
+        [this](const Case& c) { book(701, 101, c.amount, c.description); },
+        [this](const Case& c) {
+            declar::bookWithOpenItem(data, 731, 211, c.description, QDate(2026, 3, 1), c.amount,
+                                     declar::OpenItemAction::AppendReceivable, {730});
+        },
+        [this](const Case& c) {
+            declar::appendPayable(data, c.description, QDate(2026, 3, 1), c.amount);
+        },
+    };
+    for (const auto& operation : operations) {
+        for (const Case& c : cases) {
+            try {
+                operation(c);
+                ADD_FAILURE() << "accepted " << c.description.toStdString() << " " << c.amount;
+            } catch (const DataError& error) {
+                EXPECT_EQ(error.message(), c.message);
+            }
+        }
+    }
+    EXPECT_EQ(data.journaaltabel.recordCount(), 0);
+    EXPECT_EQ(data.ontvangentabel.recordCount(), 0);
+    EXPECT_EQ(data.betalentabel.recordCount(), 0);
+    EXPECT_EQ(balance(101), 0.0);
+    EXPECT_EQ(balance(211), 0.0);
+}
+
+TEST_F(Ledger, TheLargestAmountsStillAddUpToTheCent) {
+    for (int i = 0; i < 60; ++i) {
+        book(701, 101, kMaxAmount);
+    }
+    EXPECT_TRUE(declar::checkLedger(data).balanced);
+    EXPECT_EQ(std::llround(balance(101) * 100), 60 * 99999999999LL);
+    EXPECT_EQ(std::llround(balance(701) * 100), -60 * 99999999999LL);
+}
+
 TEST_F(Ledger, DescriptionIsCutToFortyCharacters) {
     const QString fifty = QString("Contributie over het jaar tweeduizendzesentwintig, ")
                               .leftJustified(50, 'x')
@@ -140,6 +245,18 @@ TEST_F(Ledger, GroupTotalSumsItsMembersOnlyAndReturnsToTheFirstRow) {
     EXPECT_EQ(data.rekeningtabel.asInteger("Nummer"), 70);
     EXPECT_DOUBLE_EQ(balance(460), 7);
     EXPECT_DOUBLE_EQ(balance(110), 99);
+}
+
+TEST_F(Ledger, TotalAccountsReadAsTheSumOfTheirMembersWhateverTheirRowHolds) {
+    setBalance(101, 10);
+    setBalance(105, 2.5);
+    setBalance(100, 999); // a stale total
+    setBalance(111, 7);
+    for (const auto& [account, expected] :
+         std::vector<std::pair<int, double>>{{100, 12.5}, {101, 10}, {110, 7}, {70, 0}}) {
+        ASSERT_TRUE(data.rekeningtabel.findKey(account));
+        EXPECT_DOUBLE_EQ(ledgerquery::currentBalance(data.rekeningtabel), expected) << account;
+    }
 }
 
 TEST_F(Ledger, AllGroupTotalsAreRecomputed) {

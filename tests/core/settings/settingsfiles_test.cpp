@@ -142,6 +142,23 @@ TEST(SettingsFiles, AssociationNameIsCreatedEmpty) {
     EXPECT_EQ(readBytes(dir.file("vereniging.dat")), QByteArray(kAssociationNameSize, '\0'));
 }
 
+TEST(SettingsFiles, ReadingWithoutCreatingGivesTheCreatorsDefaultsAndChangesNothing) {
+    for (Creator creator : {Creator::MainScreen, Creator::SettingsReload}) {
+        TempDir dir;
+        writeBytes(dir.file("instelnew.dat"), olderSettingsBytes("a@b.nl", "acc"));
+        const auto load = [&](IfMissing ifMissing) {
+            return encodeSettings(loadSettings(dir.path(), creator, ifMissing)) +
+                   encodeLogoPath(loadLogoPath(dir.path(), creator, "/usr/bin/kiwo", ifMissing)) +
+                   encodeConfig(loadConfig(dir.path(), creator, ifMissing)) +
+                   encodeAssociationName(loadAssociationName(dir.path(), ifMissing));
+        };
+        const QByteArray read = load(IfMissing::UseDefaults);
+        EXPECT_EQ(entries(dir.path()), QStringList{"instelnew.dat"});
+        EXPECT_EQ(read, load(IfMissing::Create));
+        EXPECT_EQ(entries(dir.path()).size(), 5);
+    }
+}
+
 TEST(SettingsFiles, OldestSettingsAreCarriedOverWithoutAccount) {
     TempDir dir;
     const QByteArray oldest = olderSettingsBytes("penning@club.nl", "").left(kOldestSettingsSize);
@@ -397,49 +414,56 @@ TEST(SettingsFiles, ReservedFieldsSurviveLoadAndSave) {
     EXPECT_EQ(readBytes(dir.file("konfigur.dat")), config);
 }
 
-TEST(SettingsFiles, UnencodableTextIsRefusedNamingTheField) {
-    const QString check = QString::fromUtf8("✓");
-    struct Case {
-        const char* file;
-        QString field;
-        std::function<void(const QString& dir)> save;
+TEST(SettingsFiles, RefusedCharacterIsNamedWithTheField) {
+    const std::pair<QString, QString> refusals[] = {
+        {QString::fromUtf8("✓"), QString::fromUtf8("'✓'")},
+        {QString::fromUtf8("😀"), QString::fromUtf8("'😀'")},
+        {QStringLiteral("\t"), QStringLiteral("U+0009 (tab)")},
+        {QStringLiteral("\n"), QStringLiteral("U+000A (regeleinde)")},
     };
-    const Case cases[] = {
-        {"instellst.dat", "Naam afzender",
-         [&](auto& dir) {
-             SettingsRecord record;
-             record.senderName = "Club " + check;
-             saveSettings(dir, record);
-         }},
-        {"logonaam.dat", "Logobestand",
-         [&](auto& dir) {
-             saveLogoPath(dir, "/" + check);
-         }},
-        {"konfigur.dat", "Back-upmap",
-         [&](auto& dir) {
-             ConfigRecord record;
-             record.backupFolder = "/" + check;
-             saveConfig(dir, record);
-         }},
-        {"vereniging.dat", "Naam vereniging",
-         [&](auto& dir) {
-             saveAssociationName(dir, "Club " + check);
-         }},
-    };
-    for (const Case& c : cases) {
-        TempDir dir;
-        const QByteArray bytes(1000, 'o');
-        writeBytes(dir.file(c.file), bytes);
-        try {
-            c.save(dir.path());
-            ADD_FAILURE() << c.file << " saved without error";
-        } catch (const DataError& error) {
-            EXPECT_EQ(error.message(),
-                      c.field + QString::fromUtf8(" bevat het teken ‘✓’, dat niet kan worden "
-                                                  "opgeslagen."));
+    for (const auto& [character, named] : refusals) {
+        const QString check = character; // a variable of its own, for the lambdas to capture
+        struct Case {
+            const char* file;
+            QString field;
+            std::function<void(const QString& dir)> save;
+        };
+        const Case cases[] = {
+            {"instellst.dat", "Naam afzender",
+             [&](auto& dir) {
+                 SettingsRecord record;
+                 record.senderName = "Club " + check;
+                 saveSettings(dir, record);
+             }},
+            {"logonaam.dat", "Logobestand",
+             [&](auto& dir) {
+                 saveLogoPath(dir, "/" + check);
+             }},
+            {"konfigur.dat", "Back-upmap",
+             [&](auto& dir) {
+                 ConfigRecord record;
+                 record.backupFolder = "/" + check;
+                 saveConfig(dir, record);
+             }},
+            {"vereniging.dat", "Naam vereniging",
+             [&](auto& dir) {
+                 saveAssociationName(dir, "Club " + check);
+             }},
+        };
+        for (const Case& c : cases) {
+            TempDir dir;
+            const QByteArray bytes(1000, 'o');
+            writeBytes(dir.file(c.file), bytes);
+            try {
+                c.save(dir.path());
+                ADD_FAILURE() << c.file << " saved without error";
+            } catch (const DataError& error) {
+                EXPECT_EQ(error.message(), c.field + " bevat het teken " + named +
+                                               ", dat niet kan worden opgeslagen.");
+            }
+            EXPECT_EQ(readBytes(dir.file(c.file)), bytes) << c.file;
+            EXPECT_EQ(entries(dir.path()), QStringList{c.file}) << c.file;
         }
-        EXPECT_EQ(readBytes(dir.file(c.file)), bytes) << c.file;
-        EXPECT_EQ(entries(dir.path()), QStringList{c.file}) << c.file;
     }
 }
 

@@ -192,7 +192,8 @@ private slots:
         user::retype(nameField(), QString::fromUtf8("Huur zaal € "));
         user::type(nameField(), QString::fromUtf8("☃"));
         QCOMPARE(nameField()->text(), QString::fromUtf8("Huur zaal € "));
-        QCOMPARE(QToolTip::text(), CodePageLineEdit::kRefusedMessage);
+        QCOMPARE(QToolTip::text(),
+                 QString::fromUtf8("Het teken '☃' kan niet worden opgeslagen en is geweigerd."));
         user::click(button("Next"));
         QCOMPARE(storedName(401), QString::fromUtf8("Huur zaal €"));
     }

@@ -36,6 +36,9 @@ private slots:
         QTest::newRow("decimal comma") << true << "1.234,50" << true << 1234.5;
         QTest::newRow("decimal comma plain") << true << "12,5" << true << 12.5;
         QTest::newRow("point is thousands then") << true << "12.5" << false << 0.0;
+        QTest::newRow("the largest amount") << false << "999,999,999.99" << true << kMaxAmount;
+        QTest::newRow("the largest negative amount")
+            << true << "-999999999,99" << true << -kMaxAmount;
     }
 
     void typedTextGivesTheAmount() {
@@ -146,6 +149,45 @@ private slots:
         QCOMPARE(popup->displayText(), QString("Fout"));
         QVERIFY(popup->isVisible());
         QCOMPARE(*field->value(), 33.33);
+    }
+
+    void aKeyThatWouldGoBeyondTheLimitIsRefusedSayingSo_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("a tenth digit") << "9999999999"
+                                       << "999999999";
+        QTest::newRow("a third decimal") << "-999999999.995"
+                                         << "-999999999.99";
+        QTest::newRow("sixteen digits") << "1234567890123456"
+                                        << "123456789";
+    }
+
+    void aKeyThatWouldGoBeyondTheLimitIsRefusedSayingSo() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        ShownField shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        shown.field->setFocus();
+        QTest::keyClicks(shown.field, typed);
+        QCOMPARE(shown.field->text(), kept);
+        QVERIFY(shown.field->value());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(),
+                 QString("Een bedrag mag hoogstens 999,999,999.99 zijn (positief of negatief)."));
+    }
+
+    void aCalculatedAmountBeyondTheLimitIsNoAmount() {
+        ShownField shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        AmountEdit* field = shown.field;
+        field->setNumberFormat(NumberFormat::withDecimalComma(true));
+        field->findChild<QAction*>("RekenmachineOpenen")->trigger();
+        QTest::keyClicks(field->calculator(), "99999*99999=");
+        QTest::mouseClick(field->calculator()->findChild<QPushButton*>("OK"), Qt::LeftButton);
+        QVERIFY(!field->value());
+        // Hovering the field says why.
+        QCOMPARE(field->toolTip(),
+                 QString("Een bedrag mag hoogstens 999.999.999,99 zijn (positief of negatief)."));
     }
 
     void leavingARefusedAmountSaysHowToWriteIt() {
