@@ -88,16 +88,19 @@ void requireAdministration(const QString& directory) {
     }
 }
 
-// Opens the tables of the administration in the directory.
-void openTables(TDataModule1& data, const QString& directory) {
+using Access = TDataModule1::Access;
+
+// Opens the tables of the administration in the directory: to write, as the only writer; to
+// read, beside whatever program writes.
+void openTables(TDataModule1& data, const QString& directory, Access access) {
     data.setDataDirectory(directory);
-    data.openTables();
+    data.openTables(access);
 }
 
 // Opens the administration in the directory, refusing a directory that holds none.
-void openAdministration(TDataModule1& data, const QString& directory) {
+void openAdministration(TDataModule1& data, const QString& directory, Access access) {
     requireAdministration(directory);
-    openTables(data, directory);
+    openTables(data, directory, access);
 }
 
 int detailAccount(const QString& text) {
@@ -189,7 +192,7 @@ int book(const Arguments& arguments, QTextStream& out) {
         throw UsageError{QStringLiteral("--receivable hoort bij een boeking naar rekening 211.")};
     }
     TDataModule1 data;
-    openAdministration(data, directory);
+    openAdministration(data, directory, Access::Write);
     const declar::OpenItemAction action = payable      ? declar::OpenItemAction::AppendPayable
                                           : receivable ? declar::OpenItemAction::AppendReceivable
                                                        : declar::OpenItemAction::None;
@@ -210,7 +213,7 @@ int book(const Arguments& arguments, QTextStream& out) {
 int check(const Arguments& arguments, QTextStream& out) {
     requireCount(arguments, 1);
     TDataModule1 data;
-    openAdministration(data, arguments.positional[0]);
+    openAdministration(data, arguments.positional[0], Access::Read);
     const declar::LedgerCheck result = declar::checkLedger(data);
     for (int missing : result.missingAccounts) {
         out << QStringLiteral("Rekening %1 ontbreekt in de rekeningentabel (geteld als 0)\n")
@@ -223,7 +226,7 @@ int check(const Arguments& arguments, QTextStream& out) {
 int accounts(const Arguments& arguments, QTextStream& out) {
     requireCount(arguments, 1);
     TDataModule1 data;
-    openAdministration(data, arguments.positional[0]);
+    openAdministration(data, arguments.positional[0], Access::Read);
     DbfTable& table = data.rekeningtabel;
     for (table.first(); !table.eof(); table.next()) {
         out << table.asInteger(field::kNummer) << '\t' << table.asString(field::kNaam) << '\t'
@@ -235,7 +238,7 @@ int accounts(const Arguments& arguments, QTextStream& out) {
 int journal(const Arguments& arguments, QTextStream& out) {
     requireCount(arguments, 1);
     TDataModule1 data;
-    openAdministration(data, arguments.positional[0]);
+    openAdministration(data, arguments.positional[0], Access::Read);
     DbfTable& table = data.journaaltabel;
     out << "JrNr,Datum,Omschrijving,Vanrekening,Van,Naarrekening,Naar,Bedrag\n";
     for (table.first(); !table.eof(); table.next()) {
@@ -265,7 +268,7 @@ int demo(const Arguments& arguments, QTextStream& out) {
     }
     createMissingTables(directory);
     TDataModule1 data;
-    openTables(data, directory);
+    openTables(data, directory, Access::Write);
     addDemoData(data, options);
     out << QStringLiteral("Voorbeeldvereniging toegevoegd in %1: %2 leden, %3 boekingen\n")
                .arg(directory)
@@ -353,7 +356,7 @@ int print(const Arguments& arguments, QTextStream& out) {
 
     const AppState state = printState(directory, year);
     TDataModule1 data;
-    openTables(data, directory);
+    openTables(data, directory, Access::Read);
     const std::vector<report::Page> pages = printableReports().at(name)(data, state);
     if (!report::writePdf(pages, pdf, name)) {
         throw DataError(QStringLiteral("Het bestand %1 kan niet worden geschreven.").arg(pdf));

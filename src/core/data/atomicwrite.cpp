@@ -1,26 +1,13 @@
 #include "core/data/atomicwrite.h"
 
+#include "core/data/bookinglog.h"
 #include "core/data/dataerror.h"
 #include "core/data/dbftable.h"
-#include "core/data/posixfile.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <fcntl.h>
-#include <map>
 
 namespace {
-
-// Intent file: magic, state, payload length, CRC-32 of the payload, payload.
-// Payload: image count, then per image the table file name, record number and record bytes.
-constexpr char kMagic[8] = {'K', 'I', 'W', 'O', 'I', 'N', 'T', '1'};
-constexpr int kStateOffset = 8;
-constexpr int kPrefixSize = 20;
-constexpr uint32_t kPending = 1;
-constexpr uint32_t kDone = 0;
 
 AtomicWrite::StepHook& stepHook() {
     static AtomicWrite::StepHook hook;
@@ -33,141 +20,25 @@ void reach(AtomicWrite::Step step, int written) {
     }
 }
 
-uint32_t crc32(const QByteArray& bytes) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (char byte : bytes) {
-        crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void putUint32(QByteArray& bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
-class Reader {
-public:
-    explicit Reader(const QByteArray& bytes)
-        : bytes_(bytes) {}
-    bool uint32(uint32_t& value) {
-        if (at_ + 4 > bytes_.size()) {
-            return false;
-        }
-        value = 0;
-        for (int i = 3; i >= 0; --i) {
-            value = (value << 8) | static_cast<unsigned char>(bytes_[at_ + i]);
-        }
-        at_ += 4;
-        return true;
-    }
-    bool bytes(uint32_t length, QByteArray& out) {
-        if (length > static_cast<uint32_t>(bytes_.size() - at_)) {
-            return false;
-        }
-        out = bytes_.mid(at_, length);
-        at_ += length;
-        return true;
-    }
-
-private:
-    const QByteArray& bytes_;
-    qsizetype at_ = 0;
-};
-
-struct StoredImage {
-    QString fileName;
-    uint32_t record;
-    QByteArray bytes;
-};
-
-QString intentPath(const QString& directory) {
-    return QDir(directory).filePath(QString::fromLatin1(AtomicWrite::kIntentFileName));
-}
-
-// The images of a valid pending intent; empty when there is none or it was torn while written
-// (then no table was touched yet).
-std::vector<StoredImage> readPendingIntent(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QByteArray all = file.readAll();
-    if (all.size() < kPrefixSize || std::memcmp(all.constData(), kMagic, 8) != 0) {
-        return {};
-    }
-    const QByteArray prefixBytes = all.mid(8, 12);
-    Reader prefix(prefixBytes);
-    uint32_t state = 0, length = 0, checksum = 0;
-    prefix.uint32(state);
-    prefix.uint32(length);
-    prefix.uint32(checksum);
-    if (state != kPending || length > static_cast<uint32_t>(all.size() - kPrefixSize)) {
-        return {};
-    }
-    const QByteArray payload = all.mid(kPrefixSize, length);
-    if (crc32(payload) != checksum) {
-        return {};
-    }
-    Reader reader(payload);
-    uint32_t count = 0;
-    reader.uint32(count);
-    std::vector<StoredImage> images;
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t nameLength = 0, record = 0, size = 0;
-        QByteArray name, bytes;
-        if (!reader.uint32(nameLength) || !reader.bytes(nameLength, name) ||
-            !reader.uint32(record) || !reader.uint32(size) || !reader.bytes(size, bytes)) {
-            throw DataError(QStringLiteral("Het herstelbestand %1 is onleesbaar.").arg(path));
-        }
-        images.push_back({QString::fromUtf8(name), record, bytes});
-    }
-    return images;
-}
-
-void writeState(const QString& path, uint32_t state, bool sync) {
-    int fd = posixfile::openFile(path, O_RDWR);
-    QByteArray bytes;
-    putUint32(bytes, state);
-    try {
-        posixfile::writeAt(fd, bytes, kStateOffset, path);
-        if (sync) {
-            posixfile::syncData(fd, path);
-        }
-    } catch (...) {
-        posixfile::closeFile(fd);
-        throw;
-    }
-    posixfile::closeFile(fd);
-}
-
-// Brings the written tables to disk. Several tables on one device are synced with one file
-// system sync: the disk then flushes once for all of them instead of once per table, which
-// nearly halves the time of a booking.
-void syncTables(const std::vector<DbfTable*>& tables) {
-    const quint64 device = tables.front()->device();
-    const bool oneDevice = std::all_of(tables.begin() + 1, tables.end(), [device](DbfTable* table) {
-        return table->device() == device;
-    });
-    if (tables.size() > 1 && oneDevice) {
-        tables.front()->syncFileSystem();
-        return;
-    }
+// The log entry of the collected writes: each table's row count in its file before the step
+// and after it, and every record image.
+BookingLog::Entry entryFor(const PendingWrites& pending, const std::vector<DbfTable*>& tables) {
+    BookingLog::Entry entry;
     for (DbfTable* table : tables) {
-        table->syncToDisk();
+        uint32_t after = table->fileRecordCount();
+        for (const PendingWrites::Image& image : pending.images()) {
+            if (image.table == table) {
+                after = std::max(after, image.record + 1);
+            }
+        }
+        entry.counts.push_back(
+            {QFileInfo(table->openPath()).fileName(), table->fileRecordCount(), after});
     }
+    for (const PendingWrites::Image& image : pending.images()) {
+        entry.images.push_back(
+            {QFileInfo(image.table->openPath()).fileName(), image.record, image.bytes});
+    }
+    return entry;
 }
 
 } // namespace
@@ -227,35 +98,6 @@ void AtomicWrite::rollback() {
     }
 }
 
-void AtomicWrite::writeIntent(const QString& directory) const {
-    QByteArray payload;
-    putUint32(payload, static_cast<uint32_t>(pending_.images().size()));
-    for (const PendingWrites::Image& image : pending_.images()) {
-        QByteArray name = QFileInfo(image.table->openPath()).fileName().toUtf8();
-        putUint32(payload, static_cast<uint32_t>(name.size()));
-        payload.append(name);
-        putUint32(payload, image.record);
-        putUint32(payload, static_cast<uint32_t>(image.bytes.size()));
-        payload.append(image.bytes);
-    }
-    QByteArray bytes(kMagic, 8);
-    putUint32(bytes, kPending);
-    putUint32(bytes, static_cast<uint32_t>(payload.size()));
-    putUint32(bytes, crc32(payload));
-    bytes.append(payload);
-
-    const QString path = intentPath(directory);
-    int fd = posixfile::openFile(path, O_RDWR | O_CREAT);
-    try {
-        posixfile::writeAt(fd, bytes, 0, path);
-        posixfile::syncData(fd, path);
-    } catch (...) {
-        posixfile::closeFile(fd);
-        throw;
-    }
-    posixfile::closeFile(fd);
-}
-
 void AtomicWrite::commit() {
     if (!owner_ || finished_) {
         return;
@@ -265,58 +107,32 @@ void AtomicWrite::commit() {
         finished_ = true;
         return;
     }
-    const QString directory = QFileInfo(pending_.images().front().table->openPath()).absolutePath();
-    if (hasPendingIntent(directory)) {
-        throw DataError(QStringLiteral("Een eerdere wijziging in %1 is niet voltooid. Start het "
-                                       "programma opnieuw; die wijziging wordt dan afgemaakt.")
-                            .arg(directory));
+    const std::vector<DbfTable*> tables = pending_.tables();
+    const BookingLog::Entry entry = entryFor(pending_, tables);
+    // The new rows' space is taken before the commit, so that writing them cannot fail for a
+    // full disk once the step counts as done.
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        tables[i]->reserveRecords(entry.counts[i].after);
     }
-    writeIntent(directory);
-    finished_ = true; // from here on the intent, not the memory, is the truth
-    reach(Step::IntentSynced, 0);
+    const QString directory = QFileInfo(tables.front()->openPath()).absolutePath();
+    BookingLog::of(directory).commit(entry, tables);
+    finished_ = true; // from here on the log, not the memory, is the truth
+    reach(Step::LogSynced, 0);
+    writeTables();
+}
+
+void AtomicWrite::writeTables() {
     int written = 0;
-    for (const PendingWrites::Image& image : pending_.images()) {
-        image.table->writeRecordImage(image.record, image.bytes.constData());
-        reach(Step::RecordWritten, ++written);
+    try {
+        for (const PendingWrites::Image& image : pending_.images()) {
+            image.table->writeRecordImage(image.record, image.bytes.constData());
+            reach(Step::RecordWritten, ++written);
+        }
+    } catch (const DataError& error) {
+        throw DataError(QStringLiteral("De wijziging is vastgelegd in het logbestand, maar het "
+                                       "bijwerken van de tabellen mislukte: %1 Ze wordt afgemaakt "
+                                       "wanneer de administratie opnieuw wordt geopend.")
+                            .arg(error.message()));
     }
-    syncTables(pending_.tables());
-    reach(Step::TablesSynced, written);
-    writeState(intentPath(directory), kDone, false);
     reach(Step::Done, written);
-}
-
-bool AtomicWrite::hasPendingIntent(const QString& directory) {
-    return !readPendingIntent(intentPath(directory)).empty();
-}
-
-void AtomicWrite::recover(const QString& directory) {
-    const QString path = intentPath(directory);
-    std::vector<StoredImage> images = readPendingIntent(path);
-    if (images.empty()) {
-        return;
-    }
-    std::map<QString, std::vector<const StoredImage*>> byFile;
-    std::vector<QString> order;
-    for (const StoredImage& image : images) {
-        if (!byFile.count(image.fileName)) {
-            order.push_back(image.fileName);
-        }
-        byFile[image.fileName].push_back(&image);
-    }
-    for (const QString& fileName : order) {
-        DbfTable table(fileName);
-        table.setDirectory(directory);
-        table.setExclusive(true);
-        table.open();
-        for (const StoredImage* image : byFile[fileName]) {
-            if (image->bytes.size() != table.recordLength()) {
-                throw DataError(QStringLiteral("Het herstelbestand %1 past niet bij tabel %2.")
-                                    .arg(path, table.openPath()));
-            }
-            table.writeRecordImage(image->record, image->bytes.constData());
-        }
-        table.syncToDisk();
-        table.close();
-    }
-    writeState(path, kDone, true);
 }

@@ -26,10 +26,11 @@ private:
 
 // Makes a group of record writes over tables of one data directory reach the files all or
 // none. While it is open, the tables' posts change the rows in memory and are collected;
-// commit() first writes and syncs an intent file holding every record image, then writes the
-// tables, syncs them and marks the intent done. A pending intent left by an interrupted commit
-// is completed by recover() before the tables are next opened. Without commit() (an exception)
-// the tables are reread from disk, dropping the collected changes.
+// commit() sets aside the disk space the new rows need, appends the record images to the
+// directory's write-ahead log and syncs it (from then on the step is committed), then writes
+// the tables without a sync of their own. A step interrupted after its commit is replayed from
+// the log when the tables are next opened. Without commit() (an exception, also one from the
+// commit before the log was synced) the tables are reread from disk, dropping the changes.
 //
 // An AtomicWrite opened while its tables already collect for an outer one joins that one.
 class AtomicWrite {
@@ -41,21 +42,15 @@ public:
 
     void commit();
 
-    static constexpr const char* kIntentFileName = "boeking.intent";
-
-    // Completes a pending intent in the directory, if there is one.
-    static void recover(const QString& directory);
-    static bool hasPendingIntent(const QString& directory);
-
     // The points of a commit, for tests that interrupt it there.
-    enum class Step { IntentSynced, RecordWritten, TablesSynced, Done };
+    enum class Step { LogSynced, RecordWritten, Done };
     using StepHook = std::function<void(Step, int recordsWritten)>;
     static void setStepHook(StepHook hook);
 
 private:
-    void writeIntent(const QString& directory) const;
     void detach();
     void rollback();
+    void writeTables();
 
     std::vector<DbfTable*> tables_;
     PendingWrites pending_;

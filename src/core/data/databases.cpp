@@ -1,6 +1,7 @@
 #include "core/data/databases.h"
 
-#include "core/data/atomicwrite.h"
+#include "core/data/administrationlock.h"
+#include "core/data/bookinglog.h"
 #include "core/data/dataerror.h"
 #include "core/data/fieldnames.h"
 #include "core/data/tablefiles.h"
@@ -49,17 +50,37 @@ void TDataModule1::setDataDirectory(const QString& directory) {
     dataDirectory_ = directory;
 }
 
-void TDataModule1::openTables() {
-    AtomicWrite::recover(dataDirectory_);
+void TDataModule1::openTables(Access access) {
+    const bool firstOpen = !lock_ && !ledentabel.active();
+    if (access == Access::Write && !lock_) {
+        lock_ = AdministrationLock::take(dataDirectory_);
+    }
     try {
+        if (firstOpen) {
+            recoverLog();
+        }
         for (DbfTable* table : tables()) {
             table->open();
         }
     } catch (...) {
-        for (DbfTable* table : tables()) {
-            table->close();
-        }
+        closeTables();
         throw;
+    }
+}
+
+// The writer replays the log; a reader does so only when no program has the administration,
+// since a program that has it replays and writes the log itself.
+void TDataModule1::recoverLog() {
+    if (lock_) {
+        BookingLog::recover(dataDirectory_);
+        return;
+    }
+    if (!QFileInfo(dataDirectory_).isWritable()) {
+        return;
+    }
+    if (std::unique_ptr<AdministrationLock> lock = AdministrationLock::tryTake(dataDirectory_)) {
+        BookingLog::recover(dataDirectory_);
+        BookingLog::release(dataDirectory_);
     }
 }
 
@@ -73,6 +94,10 @@ void TDataModule1::closeTables() {
     for (DbfTable* table : tables()) {
         table->flushBuffers();
         table->close();
+    }
+    if (lock_) {
+        BookingLog::release(dataDirectory_);
+        lock_.reset();
     }
 }
 

@@ -3,7 +3,10 @@
 #include "core/data/dbftable.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
+
+class AdministrationLock;
 
 // The data module: the eight tables of the current administration, owned for the whole run.
 class TDataModule1 {
@@ -26,9 +29,12 @@ public:
     void setDataDirectory(const QString& directory);
     const QString& dataDirectory() const { return dataDirectory_; }
 
-    // Completes an interrupted booking, then opens the eight tables shared.
-    void openTables();
-    // Flushes and closes every table.
+    // Write: takes the administration for this program alone (refused while another program
+    // has it), replays the bookings the log holds, then opens the eight tables. Read: opens
+    // them beside a writer, replaying the log first only when no program has the administration.
+    enum class Access { Write, Read };
+    void openTables(Access access = Access::Write);
+    // Flushes and closes every table, checkpoints the log and lets go of the administration.
     void closeTables();
     void flushTables();
 
@@ -38,5 +44,8 @@ public:
     static bool holdsTables(const QString& directory);
 
 private:
+    void recoverLog();
+
     QString dataDirectory_;
+    std::unique_ptr<AdministrationLock> lock_;
 };

@@ -217,6 +217,13 @@ Header decodeHeader(const QByteArray& bytes, qint64 fileSize, const QString& fil
     if (at >= header.headerLength || header.fields.empty()) {
         throw corrupt(fileName, QStringLiteral("het einde van de kop ontbreekt"));
     }
+    // Some writers leave zeros after the terminator; anything else there means the header
+    // length reaches into the first row, which would then be read shifted.
+    for (int padding = at + 1; padding < header.headerLength; ++padding) {
+        if (bytes[padding] != '\0') {
+            throw corrupt(fileName, QStringLiteral("de koplengte reikt tot in de eerste rij"));
+        }
+    }
     if (offset != header.recordLength) {
         throw corrupt(fileName, QStringLiteral("de recordlengte klopt niet met de velden"));
     }

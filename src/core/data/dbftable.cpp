@@ -1,6 +1,7 @@
 #include "core/data/dbftable.h"
 
 #include "core/data/atomicwrite.h"
+#include "core/data/bookinglog.h"
 #include "core/data/cp1252.h"
 #include "core/data/dataerror.h"
 #include "core/data/posixfile.h"
@@ -228,6 +229,23 @@ void DbfTable::open() {
     }
 }
 
+// Rows beyond the count in the header are only expected while the log holds a step that adds
+// them; otherwise the count is wrong, and the next append would overwrite a real row.
+void DbfTable::checkRecordArea(qint64 fileSize) const {
+    const qint64 counted =
+        header_.headerLength + qint64(header_.recordCount) * header_.recordLength;
+    if (fileSize - counted - 1 < header_.recordLength ||
+        BookingLog::hasCommittedEntries(directory_.isEmpty() ? QFileInfo(path_).absolutePath()
+                                                             : directory_)) {
+        return;
+    }
+    throw DataError(QStringLiteral("Het bestand %1 is geen betrouwbare dBase-tabel: er staan meer "
+                                   "rijen in dan de kop telt (%2). Er is niets gewijzigd; zet een "
+                                   "backup terug.")
+                        .arg(path_)
+                        .arg(header_.recordCount));
+}
+
 void DbfTable::readFile() {
     header_ = tablefiles::readHeader(fd_, path_);
     forgetFieldNumbers();
@@ -239,9 +257,19 @@ void DbfTable::readFile() {
                                        "zijn afgebroken.")
                             .arg(path_));
     }
+    checkRecordArea(posixfile::fileSize(fd_, path_));
     deletedCount_ = 0;
     for (uint32_t record = 0; record < store_.count(); ++record) {
-        deletedCount_ += store_.isDeleted(record) ? 1 : 0;
+        const char flag = *store_.record(record);
+        if (flag != ' ' && flag != '*') {
+            // A row starts with its deletion mark; anything else means the header's lengths
+            // do not match the rows, which would then be read shifted.
+            throw DataError(QStringLiteral("Het bestand %1 is geen leesbare dBase-tabel: rij %2 "
+                                           "begint niet met een verwijdermarkering.")
+                                .arg(path_)
+                                .arg(record + 1));
+        }
+        deletedCount_ += flag == '*' ? 1 : 0;
     }
     if (header_.hasMemo()) {
         QString memoPath = tablefiles::memoPathFor(path_);
@@ -273,6 +301,11 @@ void DbfTable::close() {
         return;
     }
     checkBrowseMode();
+    if (unsynced_) {
+        // What the log recorded for this table is on disk before the log forgets it.
+        syncToDisk();
+    }
+    BookingLog::tableClosed(this);
     memo_.close();
     posixfile::closeFile(fd_);
     fd_ = -1;
@@ -962,6 +995,8 @@ void DbfTable::pack() {
     }
     requireWritable();
     checkBrowseMode();
+    // Packing moves rows: the log's images name rows by position, so it must hold none.
+    BookingLog::checkpointIfOpen(QFileInfo(path_).absolutePath());
     dbf::Header packed = header_;
     packed.recordCount = store_.count() - deletedCount_;
     QByteArray bytes = dbf::encodeHeader(packed, QDate::currentDate());
@@ -1015,6 +1050,7 @@ void DbfTable::writeToFile(uint32_t record, const char* image) {
 
 void DbfTable::writeRecordImage(uint32_t record, const char* image) {
     requireWritable();
+    unsynced_ = true;
     const qint64 offset = header_.headerLength + qint64(record) * header_.recordLength;
     if (record < header_.recordCount) {
         posixfile::writeAt(fd_, image, header_.recordLength, offset, path_);
@@ -1053,16 +1089,17 @@ void DbfTable::syncToDisk() {
     requireActive();
     posixfile::syncData(fd_, path_);
     memo_.sync();
+    unsynced_ = false;
 }
 
-void DbfTable::syncFileSystem() {
-    requireActive();
-    posixfile::syncFileSystem(fd_, path_);
-}
-
-quint64 DbfTable::device() const {
-    requireActive();
-    return posixfile::deviceOf(fd_, path_);
+void DbfTable::reserveRecords(uint32_t rows) {
+    requireWritable();
+    if (rows > header_.recordCount) {
+        const qint64 end =
+            header_.headerLength + qint64(header_.recordCount) * header_.recordLength;
+        posixfile::reserveSpace(
+            fd_, end, qint64(rows - header_.recordCount) * header_.recordLength + 1, path_);
+    }
 }
 
 // --- filter and lookups ----------------------------------------------------------------------

@@ -162,11 +162,11 @@ public:
     PendingWrites* pendingWrites() const { return pending_; }
     // Writes one record image to the file, appending it when it lies just past the end.
     void writeRecordImage(uint32_t record, const char* image);
+    // The rows the file's header counts, which lag behind the memory during an atomic write.
+    uint32_t fileRecordCount() const { return header_.recordCount; }
+    // Sets aside the disk space for the file to hold `rows` rows.
+    void reserveRecords(uint32_t rows);
     void syncToDisk();
-    // Syncs every file of the file system the table lives on, this table and its memo included.
-    void syncFileSystem();
-    // The device that holds the table file; tables on one device sync together.
-    quint64 device() const;
     // Rereads the file, dropping what is in memory (after a failed atomic write).
     void reload();
 
@@ -183,6 +183,7 @@ private:
     void requireEditing(const QString& field) const;
     void checkBrowseMode();
     void readFile();
+    void checkRecordArea(qint64 fileSize) const;
     void lockFile(int fd);
     void rebuildIndexes();
     void rebuildRows();
@@ -216,6 +217,7 @@ private:
     QString activeIndexName_;
     bool exclusive_ = false;
     bool writable_ = false;
+    bool unsynced_ = false; // written since the last sync
     State state_ = State::Inactive;
     int fd_ = -1;
     MemoFile memo_;

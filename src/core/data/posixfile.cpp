@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,7 +37,21 @@ DataError failure(const QString& action, const QString& path) {
     return DataError(QStringLiteral("%1 %2 mislukt: %3.").arg(action, path, errorText(errno)));
 }
 
+OperationHook& operationHook() {
+    static OperationHook hook;
+    return hook;
+}
+
+// Whether the operation goes ahead; always, unless a test's hook drops it.
+bool proceed(Operation operation, const QString& path) {
+    return !operationHook() || operationHook()(operation, path);
+}
+
 } // namespace
+
+void setOperationHook(OperationHook hook) {
+    operationHook() = std::move(hook);
+}
 
 int openFile(const QString& path, int flags, int mode) {
     int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, mode);
@@ -61,6 +76,9 @@ qint64 fileSize(int fd, const QString& path) {
 }
 
 void writeAt(int fd, const char* data, qint64 length, qint64 offset, const QString& path) {
+    if (!proceed(Operation::Write, path)) {
+        return;
+    }
     while (length > 0) {
         ssize_t written = ::pwrite(fd, data, static_cast<size_t>(length), offset);
         if (written < 0) {
@@ -95,23 +113,24 @@ qint64 readAt(int fd, char* data, qint64 length, qint64 offset, const QString& p
 }
 
 void syncData(int fd, const QString& path) {
-    if (::fdatasync(fd) != 0) {
+    if (proceed(Operation::Sync, path) && ::fdatasync(fd) != 0) {
         throw failure(QStringLiteral("Wegschrijven naar schijf van"), path);
     }
 }
 
-void syncFileSystem(int fd, const QString& path) {
-    if (::syncfs(fd) != 0) {
+void syncAll(int fd, const QString& path) {
+    if (proceed(Operation::Sync, path) && ::fsync(fd) != 0) {
         throw failure(QStringLiteral("Wegschrijven naar schijf van"), path);
     }
 }
 
-quint64 deviceOf(int fd, const QString& path) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        throw failure(QStringLiteral("Opvragen van"), path);
+void reserveSpace(int fd, qint64 offset, qint64 length, const QString& path) {
+    if (length <= 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, length) == 0) {
+        return;
     }
-    return status.st_dev;
+    if (errno != EOPNOTSUPP && errno != ENOSYS) {
+        throw failure(QStringLiteral("Ruimte reserveren voor"), path);
+    }
 }
 
 void truncateFile(int fd, qint64 length, const QString& path) {

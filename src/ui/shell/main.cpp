@@ -8,6 +8,7 @@
 #include "core/shell/holidays.h"
 #include "ui/shell/emblems.h"
 #include "ui/widgets/confirm.h"
+#include "ui/widgets/errorbox.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -306,7 +307,7 @@ void TForm1::refresh() {
         runShowSequence(data_, state_, today_, status_);
     } catch (const DataError& error) {
         applyStatus();
-        QMessageBox::critical(this, QStringLiteral("Fout"), error.message());
+        showError(this, error.message());
         return;
     }
     applyStatus();
@@ -343,7 +344,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     try {
         runCloseSequence(data_);
     } catch (const DataError& error) {
-        QMessageBox::critical(this, QStringLiteral("Fout"), error.message());
+        showError(this, error.message());
     }
     event->accept();
 }

@@ -191,6 +191,20 @@ const BadFile kBadFiles[] = {
      [](const QString& path) {
          changeBytes(path, [](QByteArray& b) { b.chop(30); });
      }},
+    // A count lower than the rows would hide rows, and the next booking would overwrite one.
+    {"RecordCountFiveTooLow", kAccounts, kAccounts, "meer rijen in dan de kop telt",
+     [](const QString& path) {
+         changeBytes(path, [](QByteArray& b) { putUint32(b, 4, 111); });
+     }},
+    // One byte too many in the header length would read every row shifted by one byte.
+    {"HeaderLengthOneTooLong", kAccounts, kAccounts, "de koplengte reikt tot in de eerste rij",
+     [](const QString& path) {
+         changeBytes(path, [](QByteArray& b) {
+             const int length = static_cast<unsigned char>(b[8]) | (b[9] << 8);
+             b[8] = static_cast<char>((length + 1) & 0xFF);
+             b[9] = static_cast<char>((length + 1) >> 8);
+         });
+     }},
     {"MemoFileMissing", kMails, kMailTexts, "ontbreekt",
      [](const QString& path) {
          QFile::remove(memoPathOf(path));

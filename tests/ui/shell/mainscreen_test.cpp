@@ -39,7 +39,10 @@ private:
         return screen.findChild<QLabel*>(QString::fromLatin1(name));
     }
 
+    // Changes a balance as another program would, once this one has let go of the
+    // administration.
     void editBalance(int account, double value) {
+        data().closeTables();
         OpenedTables data(administration());
         QVERIFY(data.rekeningtabel.findKey(account));
         data.rekeningtabel.edit();
@@ -84,12 +87,12 @@ private slots:
 
     void showSequenceRecomputesTotalsAndShowsTheLastJournalNumber() {
         makeScreen()->show();
+        data().closeTables();
         {
             OpenedTables data(administration());
             declar::book(data, 70, 101, "Beginbalans", QDate(2026, 1, 1), 1000);
             declar::book(data, 701, 102, "Contributie", QDate(2026, 1, 2), 25);
         }
-        data().closeTables();
         auto screen = makeScreen();
         screen->show();
         QCOMPARE(label(*screen, "LaatsteBoekstuk")->text(), QString("2"));
