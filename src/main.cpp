@@ -4,6 +4,7 @@
 #include "core/settings/appstate.h"
 #include "ui/shell/screens.h"
 #include "ui/shell/startscherm.h"
+#include "ui/shell/translations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -30,6 +31,11 @@ int runHeadless(int argc, char* argv[]) {
 
 int runDesktop(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    if (!loadDutchTranslations(application)) {
+        std::fputs("Qt's Nederlandse vertaling (qtbase_nl.qm) ontbreekt; standaardvensters blijven "
+                   "Engels.\n",
+                   stderr);
+    }
     auto splash = std::make_unique<TForm28>();
     splash->show();
     splash->repaint();

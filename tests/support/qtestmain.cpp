@@ -1,4 +1,5 @@
 #include "support/qtestmain.h"
+#include "ui/shell/translations.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -22,6 +23,8 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+    // The screens are tested with the translations the program loads.
+    loadDutchTranslations(application);
     // KIWO_TEST_CLASS=Name runs the one test class only.
     const QByteArray onlyClass = qgetenv("KIWO_TEST_CLASS");
     int failures = 0;
