@@ -75,6 +75,7 @@ TextStyle nameStyle() {
     TextStyle style;
     style.pointSize = 8;
     style.colour = kGrey;
+    style.fit = Fit::Shrink; // a long account name prints whole, in smaller type
     return style;
 }
 

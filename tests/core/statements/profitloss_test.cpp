@@ -294,6 +294,37 @@ TEST_F(ProfitLoss, EveryGroupCountsInItsColumnTotalAndTheResult) {
     }
 }
 
+TEST_F(ProfitLoss, LongAccountNamesPrintWholeBeforeTheAmounts) {
+    struct Case {
+        int account;
+        QString name;
+        Column column;
+        int slot;
+    };
+    const std::vector<Case> cases = {
+        {701, "Contributies senioren, junioren en jeugd", kIncome, 1},
+        {703, "Entreegelden", kIncome, 2},
+        {401, "Huur sporthal, kleedkamers en bergruimte", kExpense, 1},
+        {400, "Huisvesting, energie en onderhoud zaal", kExpense, 2},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(data_.rekeningtabel.findKey(c.account));
+        data_.rekeningtabel.edit();
+        data_.rekeningtabel.setString(QStringLiteral("Naam"), c.name);
+        data_.rekeningtabel.post();
+    }
+    const report::Page page = fill({{701, -100}, {703, -50}, {401, 250}});
+    for (const Case& c : cases) {
+        EXPECT_EQ(lineAt(page, c.column, slotTop(c.slot)).name, c.name);
+        const report::TextItem name = only(page, c.name);
+        EXPECT_LE(report::textWidth(name.text, name.style), name.rect.width()) << c.account;
+        // Clear of the amount column, whose figures are 20 mm wide.
+        EXPECT_LT(name.rect.right(), c.column.detailRight - 20.0) << c.account;
+        // A name that fits keeps the statement's own type.
+        EXPECT_EQ(name.style.pointSize == 8.0, c.name.size() < 20) << c.account;
+    }
+}
+
 TEST_F(ProfitLoss, ASecondFillKeepsNothingOfTheFirst) {
     const report::Page first = fill({{701, -100}, {401, 50}, {901, 12.5}});
     ASSERT_TRUE(textsOf(first).contains("Contributies"));
