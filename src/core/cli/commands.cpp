@@ -1,6 +1,7 @@
 #include "core/cli/commands.h"
 
 #include "core/cli/demo.h"
+#include "core/data/cp1252.h"
 #include "core/data/databases.h"
 #include "core/data/dataerror.h"
 #include "core/data/fieldnames.h"
@@ -38,13 +39,13 @@ struct UsageError {
 const QString kUsage = QStringLiteral(
     "Gebruik:\n"
     "  kiwo                      start het programma\n"
-    "  kiwo init MAP             maak een nieuwe administratie\n"
+    "  kiwo init MAP [--name NAAM]  maak een nieuwe administratie voor de vereniging NAAM\n"
     "  kiwo book MAP VAN NAAR BEDRAG [--date JJJJ-MM-DD] [--desc TEKST] [--payable|--receivable]\n"
     "  kiwo check MAP            controleer of het grootboek in balans is\n"
     "  kiwo accounts MAP         rekeningen met hun saldo\n"
     "  kiwo journal MAP          het journaal als CSV\n"
-    "  kiwo demo MAP [--members N] [--bookings N]\n"
-    "  kiwo print MAP winstverlies|balans|rekeningen --pdf BESTAND [--year JJJJ]\n");
+    "  kiwo demo MAP [--members N] [--bookings N] [--name NAAM]\n"
+    "  kiwo print MAP winstverlies|balans|rekeningen --pdf BESTAND [--year JAAR]\n");
 
 // Splits the arguments after the command into positional ones and --options with a value.
 struct Arguments {
@@ -139,6 +140,42 @@ int positiveCount(const QString& text, const QString& option) {
     return count;
 }
 
+// The association name the --name option gives, refused when it cannot be stored whole.
+std::optional<QString> associationName(const Arguments& arguments) {
+    const auto given = arguments.options.find(QStringLiteral("--name"));
+    if (given == arguments.options.end()) {
+        return std::nullopt;
+    }
+    if (const QString why = settingsfiles::associationNameRefusal(given->second); !why.isEmpty()) {
+        throw UsageError{why + QStringLiteral(" Er is niets gewijzigd.")};
+    }
+    return given->second;
+}
+
+// An amount in the plain form the listings use ("1234.5"), with the decimals it is stored with.
+QString plainAmount(double amount) {
+    return QString::number(amount, 'f', storedDecimals(amount));
+}
+
+// The print year as the main screen's field takes it: any text of the field's length, on one
+// line.
+QString printYear(const QString& text) {
+    if (text.size() > AppState::kPrintYearLength) {
+        throw UsageError{QStringLiteral("Het jaar '%1' is te lang (%2 tekens, hoogstens %3).")
+                             .arg(text)
+                             .arg(text.size())
+                             .arg(AppState::kPrintYearLength)};
+    }
+    for (const QChar character : text) {
+        if (character.category() == QChar::Other_Control) {
+            throw UsageError{QStringLiteral("Het jaar bevat het teken %1, dat niet kan worden "
+                                            "afgedrukt.")
+                                 .arg(cp1252::characterName(character))};
+        }
+    }
+    return text;
+}
+
 // A field as RFC 4180 writes it: quoted, with its quotes doubled, when it holds a comma, a quote
 // or a line break.
 QString csvField(const QString& text) {
@@ -160,7 +197,11 @@ int init(const Arguments& arguments, QTextStream& out) {
         throw UsageError{QStringLiteral("In %1 staat al een administratie; er is niets gewijzigd.")
                              .arg(directory)};
     }
+    const std::optional<QString> name = associationName(arguments);
     createMissingTables(directory);
+    if (name) {
+        settingsfiles::saveAssociationName(directory, *name);
+    }
     out << QStringLiteral("Nieuwe administratie aangemaakt in %1\n").arg(directory);
     return 0;
 }
@@ -203,7 +244,7 @@ int book(const Arguments& arguments, QTextStream& out) {
                                                        action, chart::groupTotals());
     out << QStringLiteral("Geboekt als boekstuk %1: %2 van %3 naar %4\n")
                .arg(journalNumber)
-               .arg(NumberFormat().amount(amount))
+               .arg(NumberFormat().storedAmount(amount))
                .arg(from)
                .arg(to);
     data.closeTables();
@@ -230,7 +271,7 @@ int accounts(const Arguments& arguments, QTextStream& out) {
     DbfTable& table = data.rekeningtabel;
     for (table.first(); !table.eof(); table.next()) {
         out << table.asInteger(field::kNummer) << '\t' << table.asString(field::kNaam) << '\t'
-            << QString::number(table.asFloat(field::kSaldo), 'f', 2) << '\n';
+            << plainAmount(table.asFloat(field::kSaldo)) << '\n';
     }
     return 0;
 }
@@ -249,7 +290,7 @@ int journal(const Arguments& arguments, QTextStream& out) {
             << csvField(table.asString(QStringLiteral("van"))) << ','
             << table.asInteger(field::kNaarrekening) << ','
             << csvField(table.asString(QStringLiteral("naar"))) << ','
-            << QString::number(table.asFloat(field::kBedrag), 'f', 2) << '\n';
+            << plainAmount(table.asFloat(field::kBedrag)) << '\n';
     }
     return 0;
 }
@@ -266,9 +307,15 @@ int demo(const Arguments& arguments, QTextStream& out) {
         options.bookings = positiveCount(arguments.options.at(QStringLiteral("--bookings")),
                                          QStringLiteral("--bookings"));
     }
+    const std::optional<QString> name = associationName(arguments);
     createMissingTables(directory);
     TDataModule1 data;
     openTables(data, directory, Access::Write);
+    // The example association keeps a name the administration already has.
+    if (name || settingsfiles::loadAssociationName(directory, settingsfiles::IfMissing::UseDefaults)
+                    .isEmpty()) {
+        settingsfiles::saveAssociationName(directory, name.value_or(kDemoAssociationName));
+    }
     addDemoData(data, options);
     out << QStringLiteral("Voorbeeldvereniging toegevoegd in %1: %2 leden, %3 boekingen\n")
                .arg(directory)
@@ -341,14 +388,9 @@ int print(const Arguments& arguments, QTextStream& out) {
         throw UsageError{QStringLiteral("Geef met --pdf BESTAND aan waar de PDF moet komen.")};
     }
     const QString pdf = arguments.options.at(QStringLiteral("--pdf"));
-    QString year = QString::number(QDate::currentDate().year());
-    if (arguments.options.count(QStringLiteral("--year"))) {
-        year = arguments.options.at(QStringLiteral("--year"));
-        static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
-        if (!fourDigits.match(year).hasMatch()) {
-            throw UsageError{QStringLiteral("'%1' is geen jaar (JJJJ).").arg(year)};
-        }
-    }
+    const QString year = arguments.options.count(QStringLiteral("--year"))
+                             ? printYear(arguments.options.at(QStringLiteral("--year")))
+                             : QString::number(QDate::currentDate().year());
     requireAdministration(directory);
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         throw DataError(QStringLiteral("Afdrukken kan alleen met een grafische toepassing."));
@@ -378,7 +420,7 @@ struct Command {
 
 const std::map<QString, Command>& table() {
     static const std::map<QString, Command> commands = {
-        {QStringLiteral("init"), {init, {}, {}}},
+        {QStringLiteral("init"), {init, {QStringLiteral("--name")}, {}}},
         {QStringLiteral("book"),
          {book,
           {QStringLiteral("--date"), QStringLiteral("--desc")},
@@ -387,7 +429,9 @@ const std::map<QString, Command>& table() {
         {QStringLiteral("accounts"), {accounts, {}, {}}},
         {QStringLiteral("journal"), {journal, {}, {}}},
         {QStringLiteral("demo"),
-         {demo, {QStringLiteral("--members"), QStringLiteral("--bookings")}, {}}},
+         {demo,
+          {QStringLiteral("--members"), QStringLiteral("--bookings"), QStringLiteral("--name")},
+          {}}},
         {QStringLiteral("print"), {print, {QStringLiteral("--pdf"), QStringLiteral("--year")}, {}}},
     };
     return commands;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 class TDataModule1;
 
@@ -13,5 +14,8 @@ struct DemoOptions {
     int year = QDate::currentDate().year();
     unsigned seed = 20261212;
 };
+
+// The example association's name, for an administration that has none yet.
+inline const QString kDemoAssociationName = QStringLiteral("Sportvereniging De Eendracht");
 
 void addDemoData(TDataModule1& data, const DemoOptions& options);

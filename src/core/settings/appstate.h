@@ -27,5 +27,7 @@ struct AppState {
     double ledgerDifference = 0.0;
     bool ledgerBalanced = true;
 
+    // The print year: any text the user types in the main screen's field of this length.
+    static constexpr int kPrintYearLength = 20;
     QString printYear;
 };

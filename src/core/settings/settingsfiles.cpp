@@ -95,20 +95,28 @@ void putRaw(QByteArray& record, int offset, int size, const QByteArray& value) {
     std::memcpy(record.data() + offset, value.constData(), std::min<qsizetype>(size, value.size()));
 }
 
-void putText(QByteArray& record, const TextField& field, const QString& text) {
+// Why the field cannot hold the text, in Dutch; empty when it can. A text longer than the field
+// is refused when `overflow` says so, and otherwise left to be cut.
+QString refusal(const TextField& field, const QString& text, Overflow overflow) {
     const QString label = QString::fromUtf8(field.label);
     if (const QString refused = cp1252::firstRefusedInLine(text); !refused.isEmpty()) {
-        throw DataError(QStringLiteral("%1 bevat het teken %2, dat niet kan worden opgeslagen.")
-                            .arg(label, cp1252::characterName(refused)));
+        return QStringLiteral("%1 bevat het teken %2, dat niet kan worden opgeslagen.")
+            .arg(label, cp1252::characterName(refused));
     }
-    const std::optional<QByteArray> encoded = cp1252::encode(text);
-    if (encoded->size() > field.capacity && field.overflow == Overflow::Refuse) {
-        throw DataError(QStringLiteral("%1 is te lang (%2 tekens, hoogstens %3).")
-                            .arg(label)
-                            .arg(encoded->size())
-                            .arg(field.capacity));
+    if (text.size() > field.capacity && overflow == Overflow::Refuse) {
+        return QStringLiteral("%1 is te lang (%2 tekens, hoogstens %3).")
+            .arg(label)
+            .arg(text.size())
+            .arg(field.capacity);
     }
-    const QByteArray stored = encoded->left(field.capacity);
+    return QString();
+}
+
+void putText(QByteArray& record, const TextField& field, const QString& text) {
+    if (const QString why = refusal(field, text, field.overflow); !why.isEmpty()) {
+        throw DataError(why);
+    }
+    const QByteArray stored = cp1252::encode(text)->left(field.capacity);
     record[field.offset] = static_cast<char>(stored.size());
     std::memcpy(record.data() + field.offset + 1, stored.constData(), stored.size());
 }
@@ -283,6 +291,10 @@ QByteArray encodeAssociationName(const QString& name) {
     QByteArray bytes(kAssociationNameSize, '\0');
     putText(bytes, kAssociationName, name);
     return bytes;
+}
+
+QString associationNameRefusal(const QString& name) {
+    return refusal(kAssociationName, name, Overflow::Refuse);
 }
 
 QString decodeAssociationName(const QByteArray& bytes) {

@@ -63,6 +63,9 @@ QByteArray encodeConfig(const ConfigRecord& record);
 // A first month outside 0..11 reads as January.
 ConfigRecord decodeConfig(const QByteArray& bytes);
 QByteArray encodeAssociationName(const QString& name);
+// Why the name cannot be stored whole, in Dutch: it holds a character Windows-1252 lacks or a
+// control character, or more than the file's 255 characters. Empty when it can.
+QString associationNameRefusal(const QString& name);
 QString decodeAssociationName(const QByteArray& bytes);
 
 // The logo path a creator puts in a new "logonaam.dat".

@@ -256,6 +256,7 @@ void TForm1::buildPrintYear() {
     printYear_ = new QLineEdit(this);
     printYear_->setObjectName(QStringLiteral("PrintJaar"));
     printYear_->setGeometry(680, 520, 80, 24);
+    printYear_->setMaxLength(AppState::kPrintYearLength);
     connect(printYear_, &QLineEdit::textChanged, this,
             [this](const QString& text) { state_.printYear = text; });
 }
@@ -265,7 +266,13 @@ void TForm1::buildStatusBar() {
     statusBar_ = bar;
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setFrameShape(QFrame::StyledPanel);
+    // The system's own status bar colours: black on the window's dark blue could hardly be read.
     bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText}) {
+        palette.setColor(role, QApplication::palette().color(role));
+    }
+    bar->setPalette(palette);
     bar->setGeometry(0, height() - 22, width(), 22);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(4, 0, 4, 0);

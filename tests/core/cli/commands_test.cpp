@@ -1,5 +1,6 @@
 #include "core/data/databases.h"
 #include "core/ledger/declar.h"
+#include "core/settings/settingsfiles.h"
 #include "support/administration.h"
 #include "support/reportsupport.h"
 #include "support/runcommand.h"
@@ -37,6 +38,59 @@ TEST(Commands, InitCreatesAnAdministrationOnceOnly) {
     EXPECT_NE(second.status, 0);
     EXPECT_TRUE(second.err.contains("al een administratie"));
     EXPECT_EQ(fingerprint(admin), before);
+}
+
+TEST(Commands, InitAndDemoNameTheAssociation) {
+    TempDir dir;
+    const QString club = dir.file("club");
+    const QString name = QString::fromUtf8("Schaakclub Café De Toren");
+    ASSERT_EQ(runCommand({"init", club, "--name", name}).status, 0);
+    EXPECT_EQ(settingsfiles::loadAssociationName(club), name);
+    const QString longest(255, 'v');
+    ASSERT_EQ(runCommand({"init", dir.file("lang"), "--name", longest}).status, 0);
+    EXPECT_EQ(settingsfiles::loadAssociationName(dir.file("lang")), longest);
+
+    // The example association is named, unless the administration already has a name.
+    const QString example = dir.file("voorbeeld");
+    const QStringList small = {"--members", "2", "--bookings", "2"};
+    ASSERT_EQ(runCommand(QStringList{"demo", example} + small).status, 0);
+    EXPECT_EQ(settingsfiles::loadAssociationName(example), "Sportvereniging De Eendracht");
+    ASSERT_EQ(runCommand(QStringList{"demo", club} + small).status, 0);
+    EXPECT_EQ(settingsfiles::loadAssociationName(club), name);
+    ASSERT_EQ(runCommand(QStringList{"demo", club, "--name", "Harmonie"} + small).status, 0);
+    EXPECT_EQ(settingsfiles::loadAssociationName(club), "Harmonie");
+}
+
+TEST(Commands, AnAssociationNameThatCannotBeStoredIsRefused) {
+    FreshAdministration admin;
+    TempDir dir;
+    const QString fresh = dir.file("nieuw");
+    const QString emoji = QString::fromUtf8("😀");
+    struct Case {
+        QString name;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"Club\tDe Toren", "Naam vereniging bevat het teken U+0009 (tab), dat niet kan worden "
+                           "opgeslagen. Er is niets gewijzigd."},
+        {"Club\nDe Toren", "Naam vereniging bevat het teken U+000A (regeleinde), dat niet kan "
+                           "worden opgeslagen. Er is niets gewijzigd."},
+        {"Club " + emoji, "Naam vereniging bevat het teken '" + emoji +
+                              "', dat niet kan worden opgeslagen. Er is niets gewijzigd."},
+        {QString(256, 'v'), "Naam vereniging is te lang (256 tekens, hoogstens 255). Er is niets "
+                            "gewijzigd."},
+    };
+    const QByteArray before = fingerprint(admin.path());
+    for (const Case& c : cases) {
+        for (const QStringList& arguments : {QStringList{"init", fresh, "--name", c.name},
+                                             QStringList{"demo", admin.path(), "--name", c.name}}) {
+            const CommandResult result = runCommand(arguments);
+            EXPECT_EQ(result.status, 2) << arguments.first().toStdString();
+            EXPECT_EQ(result.err, c.message + "\n");
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_EQ(fingerprint(admin.path()), before);
 }
 
 TEST(Commands, BookCheckAccountsAndJournalWorkTogether) {
@@ -206,6 +260,34 @@ TEST(Commands, LargestAmountAndNegativeZeroAreStoredAsTheyAre) {
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
     EXPECT_FALSE(journal.readAll().contains("-0.0000"));
     EXPECT_EQ(runCommand({"check", admin.path()}).status, 0);
+}
+
+TEST(Commands, AmountsAreReportedWithTheDecimalsTheyAreStoredWith) {
+    struct Case {
+        QString typed;
+        QString confirmed; // in the booking's confirmation
+        QString listed;    // in the journal and the balance
+    };
+    const std::vector<Case> cases = {
+        {"0.004", "0.004", "0.004"},
+        {"12.5", "12.50", "12.50"},
+        {"1234,5678", "1,234.5678", "1234.5678"},
+        {"-0.0001", "-0.0001", "-0.0001"},
+        {"20.1230", "20.123", "20.123"},
+        {"7", "7.00", "7.00"},
+    };
+    for (const Case& c : cases) {
+        FreshAdministration admin;
+        const CommandResult booked = runCommand({"book", admin.path(), "701", "102", c.typed});
+        EXPECT_EQ(booked.out, "Geboekt als boekstuk 1: " + c.confirmed + " van 701 naar 102\n");
+        const QStringList journal =
+            runCommand({"journal", admin.path()}).out.split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(journal.value(1).section(',', -1), c.listed) << c.typed.toStdString();
+        EXPECT_TRUE(runCommand({"accounts", admin.path()})
+                        .out.split('\n')
+                        .contains("102\tBank 2\t" + c.listed))
+            << c.typed.toStdString();
+    }
 }
 
 TEST(Commands, JournalQuotesFieldsAsRfc4180) {

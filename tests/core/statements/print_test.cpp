@@ -1,4 +1,5 @@
 #include "core/data/databases.h"
+#include "core/settings/appstate.h"
 #include "core/settings/settingsfiles.h"
 #include "support/administration.h"
 #include "support/reportsupport.h"
@@ -126,7 +127,11 @@ TEST_F(Print, BadInputIsRefusedAndWritesNothing) {
     const std::vector<Case> cases = {
         {{"print", admin_.path(), "journaal", "--pdf", file}, "Onbekend rapport 'journaal'"},
         {{"print", admin_.path(), "balans"}, "--pdf"},
-        {{"print", admin_.path(), "balans", "--pdf", file, "--year", "24"}, "'24' is geen jaar"},
+        {{"print", admin_.path(), "balans", "--pdf", file, "--year",
+          QString(AppState::kPrintYearLength + 1, '9')},
+         "is te lang (21 tekens, hoogstens 20)"},
+        {{"print", admin_.path(), "balans", "--pdf", file, "--year", "2025\n2026"},
+         "Het jaar bevat het teken U+000A (regeleinde), dat niet kan worden afgedrukt."},
         {{"print", admin_.path(), "balans", "--pdf"}, "mist een waarde"},
         {{"print", output_.path(), "balans", "--pdf", file}, "geen administratie"},
         {{"print", admin_.path(), "balans", "--pdf", output_.file("nergens/uit.pdf")},
@@ -137,6 +142,19 @@ TEST_F(Print, BadInputIsRefusedAndWritesNothing) {
         EXPECT_NE(result.status, 0) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
         EXPECT_FALSE(QFile::exists(file));
+    }
+}
+
+TEST_F(Print, TheYearIsAnyTextTheMainScreenTakes) {
+    const QString longest = QStringLiteral("Boekjaar 2025 - 2026");
+    ASSERT_EQ(longest.size(), AppState::kPrintYearLength);
+    for (const QString& year : {QStringLiteral("24"), QStringLiteral("2025/2026"), longest}) {
+        const QString file = pdf("balans.pdf");
+        const CommandResult result =
+            runCommand({"print", admin_.path(), "balans", "--pdf", file, "--year", year});
+        ASSERT_EQ(result.status, 0) << result.err.toStdString();
+        EXPECT_TRUE(words(pdfPages(file).front()).contains("BALANS " + year + " van :"))
+            << year.toStdString();
     }
 }
 
