@@ -1,8 +1,10 @@
 #include "ui/widgets/amountedit.h"
 
+#include "core/data/cp1252.h"
 #include "ui/widgets/calculatorpopup.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTimer>
@@ -48,8 +50,8 @@ bool tooLarge(const std::optional<double>& amount) {
     return amount && !isBookableAmount(*amount);
 }
 
-// Refuses characters that can never be part of an amount and amounts beyond the limit; leaves
-// half-typed amounts alone.
+// Refuses characters that can never be part of an amount and amounts beyond the limit, and says
+// why; leaves half-typed amounts alone.
 class AmountValidator : public QValidator {
 public:
     AmountValidator(const NumberFormat& format, QObject* parent)
@@ -57,30 +59,42 @@ public:
         , format_(format) {}
 
     State validate(QString& input, int&) const override {
+        refusal_ = refusalOf(input);
+        if (!refusal_.isEmpty()) {
+            return Invalid;
+        }
+        return spelledAmount(input, format_) ? Acceptable : Intermediate;
+    }
+
+    // Why the last text was refused; empty when it was not.
+    const QString& refusal() const { return refusal_; }
+
+private:
+    QString refusalOf(const QString& input) const {
         const QString allowed = QStringLiteral("-0123456789") + format_.thousandsSeparator() +
                                 format_.decimalSeparator();
         for (qsizetype i = 0; i < input.size(); ++i) {
-            if (!allowed.contains(input[i]) || (input[i] == QLatin1Char('-') && i > 0)) {
-                return Invalid;
+            if (!allowed.contains(input[i])) {
+                return QStringLiteral("Een bedrag bestaat uit cijfers, met %1 voor de centen en "
+                                      "%2 tussen de duizendtallen; het teken %3 is geweigerd.")
+                    .arg(quoted(format_.decimalSeparator()), quoted(format_.thousandsSeparator()),
+                         cp1252::characterName(input.mid(i, input[i].isHighSurrogate() ? 2 : 1)));
+            }
+            if (input[i] == QLatin1Char('-') && i > 0) {
+                return QStringLiteral("Het minteken staat alleen vooraan in een bedrag.");
             }
         }
         if (input.count(format_.decimalSeparator()) > 1) {
-            return Invalid;
+            return QStringLiteral("Een bedrag heeft maar één %1 voor de centen.")
+                .arg(quoted(format_.decimalSeparator()));
         }
-        const std::optional<double> amount = spelledAmount(input, format_);
-        refusedAsTooLarge_ = tooLarge(amount);
-        if (refusedAsTooLarge_) {
-            return Invalid;
-        }
-        return amount ? Acceptable : Intermediate;
+        return tooLarge(spelledAmount(input, format_)) ? format_.amountLimitMessage() : QString();
     }
 
-    // Whether the last text refused was an amount beyond the limit.
-    bool refusedAsTooLarge() const { return refusedAsTooLarge_; }
+    static QString quoted(QChar c) { return QLatin1Char('\'') + c + QLatin1Char('\''); }
 
-private:
     NumberFormat format_;
-    mutable bool refusedAsTooLarge_ = false;
+    mutable QString refusal_;
 };
 
 } // namespace
@@ -168,6 +182,15 @@ void AmountEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
 }
 
+// Return takes the amount and moves on to the next control, as Tab does.
+void AmountEdit::keyPressEvent(QKeyEvent* event) {
+    QLineEdit::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        focusNextChild();
+    }
+}
+
 void AmountEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     showFormatted();
@@ -179,12 +202,14 @@ void AmountEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void AmountEdit::showTip(const QString& text) {
+    shownTip_ = text;
     QToolTip::showText(mapToGlobal(QPoint(0, height())), text, this);
 }
 
 void AmountEdit::explainRefusal() {
-    if (static_cast<const AmountValidator*>(validator())->refusedAsTooLarge()) {
-        showTip(format_.amountLimitMessage());
+    if (const QString& refusal = static_cast<const AmountValidator*>(validator())->refusal();
+        !refusal.isEmpty()) {
+        showTip(refusal);
     }
 }
 
@@ -204,5 +229,18 @@ void AmountEdit::updateValidity() {
     } else {
         setToolTip(QStringLiteral("Dit is geen geldig bedrag; schrijf het als %1")
                        .arg(format_.amount(1234.5)));
+    }
+    if (hasFocus()) {
+        hintWhileTyping(valid);
+    }
+}
+
+// While the user types, a text that is no amount (yet) says so beside the field; the hint goes
+// once the text is an amount again.
+void AmountEdit::hintWhileTyping(bool valid) {
+    if (!valid) {
+        showTip(toolTip());
+    } else if (QToolTip::isVisible() && QToolTip::text() == shownTip_) {
+        QToolTip::hideText();
     }
 }

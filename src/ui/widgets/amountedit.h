@@ -8,10 +8,11 @@
 class CalculatorPopup;
 
 // An amount field with a calculator to drop down: takes amounts as the user types them with the
-// separators in force ("1,234.50", "-75", or "1.234,50" with the decimal comma), refuses
-// anything that is not an amount and, saying why, an amount beyond kMaxAmount, and shows the
-// amount as ",0.00" while it does not have the focus. Up to four decimals are kept, so
-// "100.004" stays 100.004 though it shows as 100.00.
+// separators in force ("1,234.50", "-75", or "1.234,50" with the decimal comma), refuses, saying
+// why, a key that cannot belong in an amount and an amount beyond kMaxAmount, hints while a
+// text is not (yet) an amount, and shows the amount as ",0.00" while it does not have the
+// focus. Return moves on to the next control. Up to four decimals are kept, so "100.004" stays
+// 100.004 though it shows as 100.00.
 class AmountEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -34,14 +35,17 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showFormatted();
     void updateValidity();
+    void hintWhileTyping(bool valid);
     void explainRefusal();
     void showTip(const QString& text);
     void takeCalculated(double result);
 
     NumberFormat format_;
     CalculatorPopup* calculator_;
+    QString shownTip_; // the last text shown beside the field
 };

@@ -4,6 +4,7 @@
 
 #include <QToolTip>
 #include <QValidator>
+#include <utility>
 
 namespace {
 
@@ -15,7 +16,8 @@ public:
         refused_ = cp1252::firstRefusedInLine(input);
         return refused_.isEmpty() ? Acceptable : Invalid;
     }
-    const QString& refused() const { return refused_; }
+    // The character refused since the last call; empty when none was.
+    QString takeRefused() const { return std::exchange(refused_, QString()); }
 
 private:
     mutable QString refused_;
@@ -28,12 +30,21 @@ QString CodePageLineEdit::refusedMessage(const QString& character) {
         .arg(cp1252::characterName(character));
 }
 
+QString CodePageLineEdit::tooLongMessage(int maxLength) {
+    return QStringLiteral("De tekst mag hoogstens %1 tekens bevatten; dit teken is geweigerd.")
+        .arg(maxLength);
+}
+
 CodePageLineEdit::CodePageLineEdit(QWidget* parent)
     : QLineEdit(parent) {
     auto* validator = new LineTextValidator(this);
     setValidator(validator);
+    // The field refuses input for two reasons: a character the validator refused, or a text
+    // that would grow past the maximum length, which the validator never sees.
     connect(this, &QLineEdit::inputRejected, this, [this, validator] {
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), refusedMessage(validator->refused()),
-                           this);
+        const QString refused = validator->takeRefused();
+        QToolTip::showText(
+            mapToGlobal(QPoint(0, height())),
+            refused.isEmpty() ? tooLongMessage(maxLength()) : refusedMessage(refused), this);
     });
 }

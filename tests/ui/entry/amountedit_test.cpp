@@ -176,6 +176,53 @@ private slots:
                  QString("Een bedrag mag hoogstens 999,999,999.99 zijn (positief of negatief)."));
     }
 
+    void aKeyThatCannotBelongInAnAmountIsRefusedSayingWhy_data() {
+        QTest::addColumn<bool>("decimalComma");
+        QTest::addColumn<QString>("typed"); // its last key is refused
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a letter") << false << "12a"
+                                  << "Een bedrag bestaat uit cijfers, met '.' voor de centen en "
+                                     "',' tussen de duizendtallen; het teken 'a' is geweigerd.";
+        QTest::newRow("a letter, decimal comma")
+            << true << "7e"
+            << "Een bedrag bestaat uit cijfers, met ',' voor de centen en '.' tussen de "
+               "duizendtallen; het teken 'e' is geweigerd.";
+        QTest::newRow("a minus inside") << false << "5-"
+                                        << "Het minteken staat alleen vooraan in een bedrag.";
+        QTest::newRow("a second decimal point")
+            << false << "1.5."
+            << QString::fromUtf8("Een bedrag heeft maar één '.' voor de centen.");
+    }
+
+    void aKeyThatCannotBelongInAnAmountIsRefusedSayingWhy() {
+        QFETCH(bool, decimalComma);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        ShownField shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        shown.field->setNumberFormat(NumberFormat::withDecimalComma(decimalComma));
+        shown.field->setFocus();
+        QTest::keyClicks(shown.field, typed);
+        QCOMPARE(shown.field->text(), typed.chopped(1));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), message);
+    }
+
+    void whileTypingATextThatIsNoAmountSaysSo() {
+        ShownField shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        AmountEdit* field = shown.field;
+        field->setFocus();
+        QTest::keyClicks(field, "12,5"); // thousands need three digits
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString("Dit is geen geldig bedrag; schrijf het als 1,234.50"));
+        QVERIFY(field->hasFocus()); // said while the user is still typing
+
+        QTest::keyClicks(field, "00"); // 12,500 is an amount
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QCOMPARE(*field->value(), 12500.0);
+    }
+
     void aCalculatedAmountBeyondTheLimitIsNoAmount() {
         ShownField shown;
         QVERIFY(QTest::qWaitForWindowExposed(&shown.window));

@@ -55,6 +55,36 @@ private slots:
                      "Het teken " + named + " kan niet worden opgeslagen en is geweigerd.");
         }
     }
+
+    void aCharacterPastTheMaximumLengthSaysHowLongTheTextMayBe_data() {
+        QTest::addColumn<QString>("extra"); // typed after a full text
+        QTest::newRow("a letter") << QString("x");
+        QTest::newRow("a character no table can hold") << QString::fromUtf8("☃");
+    }
+
+    void aCharacterPastTheMaximumLengthSaysHowLongTheTextMayBe() {
+        QFETCH(QString, extra);
+        QWidget window;
+        auto* field = new CodePageLineEdit(&window);
+        field->setMaxLength(40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        field->setFocus();
+        const QString full =
+            QString("Contributie voorjaar en najaar 2026, ").leftJustified(40, 'x');
+        QTest::keyClicks(field, full);
+        QVERIFY(!QToolTip::isVisible());
+        user::type(field, extra);
+        QCOMPARE(field->text(), full);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(),
+                 QString("De tekst mag hoogstens 40 tekens bevatten; dit teken is geweigerd."));
+
+        // A refusal for a character that cannot be stored still names that character.
+        QTest::keyClick(field, Qt::Key_Backspace);
+        user::type(field, QString::fromUtf8("☃"));
+        QCOMPARE(QToolTip::text(), CodePageLineEdit::refusedMessage(QString::fromUtf8("☃")));
+    }
 };
 
 KIWO_QTEST(CodePageLineEditTest)
