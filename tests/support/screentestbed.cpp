@@ -186,6 +186,31 @@ void press(QPushButton* button) {
     click(button);
 }
 
+void key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = focused();
+    QVERIFY2(target, "no widget has the keyboard focus");
+    QTest::keyClick(target, key, modifiers);
+}
+
+void typeHere(const QString& text) {
+    QWidget* target = focused();
+    QVERIFY2(target, "no widget has the keyboard focus");
+    QTest::keyClicks(target, text);
+}
+
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
+
+bool tabTo(QWidget* target, Qt::Key tab) {
+    // A round: as many Tabs as the window has widgets that could take the focus.
+    const auto widgets = target->window()->findChildren<QWidget*>().size();
+    for (qsizetype tabs = 0; focused() != target && tabs < widgets; ++tabs) {
+        key(tab);
+    }
+    return focused() == target;
+}
+
 void clickCell(QAbstractItemView* view, const QModelIndex& index, Qt::KeyboardModifiers modifiers) {
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,

@@ -136,6 +136,15 @@ void retype(QLineEdit* field, const QString& text);
 void click(QAbstractButton* button);
 // Waits for the enable timer to allow the button, then presses it.
 void press(QPushButton* button);
+// Presses the key on whatever has the keyboard focus, as the user presses it.
+void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types the characters on whatever has the keyboard focus.
+void typeHere(const QString& text);
+// The widget with the keyboard focus.
+QWidget* focused();
+// Presses Tab (or Shift+Tab) until the widget has the focus, at most a round through every
+// control of the window; whether the focus got there.
+bool tabTo(QWidget* target, Qt::Key tab = Qt::Key_Tab);
 // Scrolls the cell into view and clicks it.
 void clickCell(QAbstractItemView* view, const QModelIndex& index,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier);

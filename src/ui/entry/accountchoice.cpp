@@ -7,6 +7,7 @@
 #include "ui/widgets/balancelabel.h"
 
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QRadioButton>
@@ -25,11 +26,25 @@ AccountChoice::AccountChoice(const QString& heading, std::vector<int> accounts, 
         auto* figure = new BalanceLabel(this);
         figure->setMinimumWidth(90);
         buttons_->addButton(button, static_cast<int>(i));
+        button->installEventFilter(this);
         balances_.push_back(figure);
         grid->addWidget(button, static_cast<int>(i) + 1, 0);
         grid->addWidget(figure, static_cast<int>(i) + 1, 1);
     }
     connect(buttons_, &QButtonGroup::idClicked, this, &AccountChoice::itemClicked);
+}
+
+bool AccountChoice::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        QAbstractButton* chosen = buttons_->checkedButton();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && chosen &&
+            chosen != watched) {
+            chosen->setFocus(reason);
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
 }
 
 void AccountChoice::refresh(TDataModule1& data, const NumberFormat& format) {

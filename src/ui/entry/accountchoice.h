@@ -11,7 +11,9 @@ class TDataModule1;
 class NumberFormat;
 
 // A radio group of accounts with each account's balance beside it, headed "SALDO". Names and
-// balances are read from the accounts table on every refresh.
+// balances are read from the accounts table on every refresh. The group is one Tab stop: Tab
+// and Shift+Tab land on the chosen account (the first or last while none is chosen), the arrow
+// keys move between the accounts and Space chooses one.
 class AccountChoice : public QGroupBox {
     Q_OBJECT
 public:
@@ -30,6 +32,9 @@ public:
 
 signals:
     void itemClicked(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::vector<int> accounts_;

@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 // The journal keeps 40 characters of a description.
@@ -32,4 +33,13 @@ EntryFields EntryFields::addTo(QGridLayout& grid, QWidget* parent) {
     grid.addWidget(fields.description, 1, 1);
     grid.addWidget(fields.amount, 1, 2);
     return fields;
+}
+
+QPushButton* EntryFields::makeBookButton(QWidget* parent) {
+    auto* book = new QPushButton(QStringLiteral("Doorboeken"), parent);
+    book->setObjectName(QStringLiteral("Doorboeken"));
+    book->setEnabled(false);
+    // Outside a dialog a push button answers only Space unless it is an auto-default button.
+    book->setAutoDefault(true);
+    return book;
 }

@@ -4,6 +4,7 @@ class AmountEdit;
 class CodePageLineEdit;
 class QDateEdit;
 class QGridLayout;
+class QPushButton;
 class QWidget;
 
 // The date, description and amount fields of a booking under their headings "Datum",
@@ -16,4 +17,8 @@ struct EntryFields {
 
     // Puts the headings in the grid's first row and the fields in its second.
     static EntryFields addTo(QGridLayout& grid, QWidget* parent);
+
+    // "Doorboeken", disabled until the screen's enable rule allows it; Space or Return books
+    // when it has the focus.
+    static QPushButton* makeBookButton(QWidget* parent);
 };

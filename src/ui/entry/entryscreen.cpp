@@ -50,8 +50,10 @@ EntryScreen::EntryScreen(TDataModule1& data, AppState& state, const QString& cap
     buildButtons(left);
     left->addStretch(1);
 
-    accountArea_ = new QHBoxLayout;
-    body->addLayout(accountArea_, 1);
+    accountPanel_ = new QWidget(this);
+    accountArea_ = new QHBoxLayout(accountPanel_);
+    accountArea_->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(accountPanel_, 1);
 }
 
 void EntryScreen::buildEntryRow(QVBoxLayout* column) {
@@ -68,14 +70,14 @@ void EntryScreen::buildButtons(QVBoxLayout* column) {
     column->addSpacing(8);
     column->addWidget(lastJournalNumber_);
 
-    book_ = new QPushButton(QStringLiteral("Doorboeken"), this);
-    book_->setObjectName(QStringLiteral("Doorboeken"));
-    book_->setEnabled(false);
+    book_ = EntryFields::makeBookButton(this);
     connect(book_, &QPushButton::clicked, this, &EntryScreen::onBookClicked);
+    help_ = makeHelpButton(this);
+    close_ = makeCloseButton(this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(book_);
-    buttons->addWidget(makeHelpButton(this));
-    buttons->addWidget(makeCloseButton(this));
+    buttons->addWidget(help_);
+    buttons->addWidget(close_);
     column->addSpacing(8);
     column->addLayout(buttons);
 
@@ -92,6 +94,23 @@ QPushButton* EntryScreen::addShortcut(const QString& caption, std::function<void
     shortcutBox_->show();
     connect(button, &QPushButton::clicked, this, std::move(open));
     return button;
+}
+
+// The account panels are built after the buttons, so by creation the buttons would come
+// before them in the Tab order; the shortcuts, added last, stay at the end.
+void EntryScreen::placeButtonsAfterAccounts() {
+    QWidget* lastInPanels = nullptr;
+    for (QWidget* widget = nextInFocusChain(); widget != this;
+         widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && accountPanel_->isAncestorOf(widget)) {
+            lastInPanels = widget;
+        }
+    }
+    if (lastInPanels) {
+        setTabOrder(lastInPanels, book_);
+        setTabOrder(book_, help_);
+        setTabOrder(help_, close_);
+    }
 }
 
 double EntryScreen::amount() const {
@@ -126,6 +145,7 @@ void EntryScreen::showLastJournalNumber() {
 }
 
 void EntryScreen::prepareForShow() {
+    placeButtonsAfterAccounts();
     title_->setText(state_.mainTitle);
     amount_->setNumberFormat(state_.numberFormat);
     guarded([this] {

@@ -22,7 +22,8 @@ struct AppState;
 // date, description and amount fields, "LAATSTE BOEKSTUKNR.", "Doorboeken" governed by an enable
 // rule checked every 500 ms, "Help", "Sluit venster", shortcut buttons to sibling screens, and
 // the confirmation popup after a booking. A screen adds its account panels to accountArea() and
-// supplies the rule, the booking and the balance refresh.
+// supplies the rule, the booking and the balance refresh. Tab runs from the entry fields through
+// the account panels to "Doorboeken", "Help", "Sluit venster" and the shortcuts.
 class EntryScreen : public FunctionScreen {
     Q_OBJECT
 public:
@@ -66,6 +67,7 @@ protected:
 private:
     void buildEntryRow(QVBoxLayout* column);
     void buildButtons(QVBoxLayout* column);
+    void placeButtonsAfterAccounts();
     void onBookClicked();
     void showLastJournalNumber();
 
@@ -77,8 +79,11 @@ private:
     AmountEdit* amount_;
     LastJournalNumber* lastJournalNumber_;
     QPushButton* book_;
+    QPushButton* help_;
+    QPushButton* close_;
     QVBoxLayout* shortcuts_;
     QWidget* shortcutBox_;
+    QWidget* accountPanel_;
     QHBoxLayout* accountArea_;
     TForm12* popup_;
 };

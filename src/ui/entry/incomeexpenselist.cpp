@@ -17,19 +17,28 @@
 
 namespace {
 
-constexpr int kMarkRole = Qt::UserRole + 1;
-constexpr int kSeparatorRole = Qt::UserRole + 2;
 constexpr int kFigureWidth = 80;
 constexpr int kMinimumWidth = 250;
 
-// Draws the radio mark before each account entry.
+// A separator cell: neither clicks nor the arrow keys can highlight it.
+QTableWidgetItem* separatorItem() {
+    auto* item = new QTableWidgetItem;
+    item->setFlags(Qt::NoItemFlags);
+    return item;
+}
+
+bool isSeparator(const QModelIndex& index) {
+    return !(index.flags() & Qt::ItemIsSelectable);
+}
+
+// Draws the radio mark before each account entry, filled on the highlighted one.
 class RadioMarkDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        if (index.column() != 0 || index.data(kSeparatorRole).toBool()) {
+        if (index.column() != 0 || isSeparator(index)) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -38,8 +47,9 @@ public:
         QStyleOptionButton mark;
         const int size = markSize(option.widget);
         mark.rect = QRect(option.rect.left() + 2, option.rect.center().y() - size / 2, size, size);
-        mark.state = QStyle::State_Enabled |
-                     (index.data(kMarkRole).toBool() ? QStyle::State_On : QStyle::State_Off);
+        mark.state =
+            QStyle::State_Enabled |
+            ((option.state & QStyle::State_Selected) ? QStyle::State_On : QStyle::State_Off);
         style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &mark, painter, option.widget);
         entry.rect.setLeft(mark.rect.right() + 4);
         QStyledItemDelegate::paint(painter, entry, index);
@@ -85,6 +95,7 @@ GroupedAccountList::GroupedAccountList(const QString& heading, const std::vector
     table_->setMinimumWidth(kMinimumWidth);
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setTabKeyNavigation(false);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setItemDelegate(new RadioMarkDelegate(table_));
@@ -95,7 +106,6 @@ GroupedAccountList::GroupedAccountList(const QString& heading, const std::vector
         }
         addSeparator(total);
     }
-    connect(table_, &QTableWidget::itemSelectionChanged, this, &GroupedAccountList::updateMark);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_);
 }
@@ -105,7 +115,6 @@ void GroupedAccountList::addAccountEntry(int account, int place) {
     table_->insertRow(row);
     auto* item = new QTableWidgetItem(QStringLiteral("Nummer %1").arg(place + 1));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setData(kMarkRole, row == 0); // the first account carries the mark until a click
     table_->setItem(row, 0, item);
     BalanceLabel* figure = figureLabel(table_);
     table_->setCellWidget(row, 1, figure);
@@ -116,10 +125,8 @@ void GroupedAccountList::addAccountEntry(int account, int place) {
 void GroupedAccountList::addSeparator(int total) {
     const int row = table_->rowCount();
     table_->insertRow(row);
-    auto* item = new QTableWidgetItem;
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setData(kSeparatorRole, true);
-    table_->setItem(row, 0, item);
+    table_->setItem(row, 0, separatorItem());
+    table_->setItem(row, 1, separatorItem());
 
     auto* cell = new QWidget(table_);
     cell->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -175,7 +182,7 @@ QString GroupedAccountList::entryText(int entry) const {
 }
 
 bool GroupedAccountList::isMarked(int entry) const {
-    return table_->item(entry, 0)->data(kMarkRole).toBool();
+    return accountOf(entry) && highlightedEntry() == entry;
 }
 
 BalanceLabel* GroupedAccountList::balance(int entry) const {
@@ -184,13 +191,4 @@ BalanceLabel* GroupedAccountList::balance(int entry) const {
 
 BalanceLabel* GroupedAccountList::groupTotal(int group) const {
     return groups_.at(static_cast<size_t>(group)).figure;
-}
-
-void GroupedAccountList::updateMark() {
-    const int highlighted = highlightedEntry();
-    for (int row = 0; row < entryCount(); ++row) {
-        if (accountOf(row)) {
-            table_->item(row, 0)->setData(kMarkRole, row == highlighted);
-        }
-    }
 }

@@ -11,8 +11,10 @@ class TDataModule1;
 
 // The list of income or expense accounts, group after group, each group closed by an empty
 // separator entry. Every account entry shows its balance beside it; under each group's last
-// figure stand an underline and the group total. Clicking an account entry highlights it and
-// gives it the radio mark; a highlighted separator chooses no account.
+// figure stand an underline and the group total. Clicking an account entry, or moving to it with
+// the arrow keys, highlights it and gives it the radio mark: the mark always shows the chosen
+// account, and no entry carries it before the user picks one. Separators cannot be highlighted;
+// the arrow keys pass over them. Tab and Shift+Tab leave the list.
 class GroupedAccountList : public QGroupBox {
     Q_OBJECT
 public:
@@ -23,7 +25,7 @@ public:
     // Names, balances and group totals from the accounts table.
     void refresh(TDataModule1& data, const NumberFormat& format);
 
-    // The account of the highlighted entry; nothing while no entry or a separator is highlighted.
+    // The account of the highlighted entry; nothing while no entry is highlighted.
     std::optional<int> selectedAccount() const;
 
     int entryCount() const { return static_cast<int>(entries_.size()); }
@@ -48,7 +50,6 @@ private:
 
     void addAccountEntry(int account, int place);
     void addSeparator(int total);
-    void updateMark();
     int highlightedEntry() const;
 
     QTableWidget* table_;

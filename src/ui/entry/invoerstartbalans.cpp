@@ -64,6 +64,8 @@ OpeningBalancePanel::OpeningBalancePanel(const QString& heading, std::vector<int
     equityName_ = new QLineEdit(QStringLiteral("Eigen vermogen"), box);
     equityName_->setObjectName(QStringLiteral("EigenVermogen"));
     equityName_->setReadOnly(true);
+    // Shown, never typed into: Tab passes it by.
+    equityName_->setFocusPolicy(Qt::ClickFocus);
     equityBalance_ = new BalanceLabel(box);
     equityBalance_->setObjectName(QStringLiteral("SaldoEigenVermogen"));
     equityBalance_->setMinimumWidth(90);
@@ -75,9 +77,7 @@ OpeningBalancePanel::OpeningBalancePanel(const QString& heading, std::vector<int
     inside->addWidget(accounts_);
     inside->addStretch(1);
 
-    book_ = new QPushButton(QStringLiteral("Doorboeken"), this);
-    book_->setObjectName(QStringLiteral("Doorboeken"));
-    book_->setEnabled(false);
+    book_ = EntryFields::makeBookButton(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(box, 1);
@@ -174,6 +174,8 @@ void TForm5::bookFrom(OpeningBalancePanel& panel) {
         state_.financialDataChanged = true;
         fill();
         popup_->showOver(this);
+        // Ready for the panel's next entry.
+        panel.fields().date->setFocus();
     });
     updateControls();
 }

@@ -101,9 +101,11 @@ void OpenItemScreen::buildOpenItemPanel(QVBoxLayout* column) {
     grid_->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("00-00-0000")) + 16);
     grid_->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("-000,000.00")) + 16);
     grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    // A click takes the item over even when its row was already selected; moving with the keys
-    // takes it over too, but not the grid following the table after a filter or a booking.
+    // A click or Return takes the item over even when its row was already selected; moving
+    // with the arrow keys takes it over too, but not the grid following the table after a
+    // filter or a booking.
     connect(grid_, &QAbstractItemView::clicked, this, &OpenItemScreen::takeOverCurrentItem);
+    connect(grid_, &QAbstractItemView::activated, this, &OpenItemScreen::takeOverCurrentItem);
     connect(link_, &TableCursorLink::currentRecordChanged, this, [this] {
         if (!followingTable_) {
             takeOverCurrentItem();

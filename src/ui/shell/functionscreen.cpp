@@ -41,6 +41,7 @@ QPushButton* FunctionScreen::makeHelpButton(QWidget* parent, const QString& obje
 QPushButton* FunctionScreen::makeCloseButton(QWidget* parent, const QString& objectName) {
     auto* close = new QPushButton(QStringLiteral("Sluit venster"), parent);
     close->setObjectName(objectName);
+    close->setAutoDefault(true); // Return closes as Space does
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     return close;
 }
@@ -53,6 +54,11 @@ bool FunctionScreen::guarded(const std::function<void()>& step) {
         showError(this, error.message());
         return false;
     }
+}
+
+bool FunctionScreen::focusNextPrevChild(bool next) {
+    updateControls();
+    return QWidget::focusNextPrevChild(next);
 }
 
 void FunctionScreen::showEvent(QShowEvent* event) {

@@ -40,6 +40,9 @@ protected:
     // Runs when the screen closes.
     virtual void cleanUpOnClose() {}
 
+    // The enable rule runs before Tab moves the focus, so Tab reaches a button the last key
+    // allowed without waiting for the timer.
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -39,6 +39,7 @@ TableGrid::TableGrid(QWidget* parent)
     , delegate_(new SelectedRowDelegate(selectedRowStyle, this)) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false);
     setItemDelegate(delegate_);
 }
 

@@ -120,8 +120,10 @@ private slots:
             }
         }
         QCOMPARE(accounts, 33);
-        QVERIFY(!list->selectedAccount()); // nothing is chosen until the user clicks
-        QVERIFY(list->isMarked(0));        // though the first account carries the mark
+        QVERIFY(!list->selectedAccount()); // nothing is chosen until the user picks an account
+        for (int entry = 0; entry < 40; ++entry) {
+            QVERIFY(!list->isMarked(entry)); // and no entry carries the mark
+        }
         const std::vector<int>& financial = screen.financialChoice()->accounts();
         QCOMPARE(financial.size(), size_t(11));
         QCOMPARE(financial[kCash2], 112);
@@ -130,35 +132,119 @@ private slots:
 
     void bookingStaysOffWithoutAWholeChoice_data() {
         QTest::addColumn<bool>("income");
-        QTest::addColumn<int>("separator");  // clicked after the account entry; -1: none
-        QTest::addColumn<QString>("amount"); // typed over the amount afterwards; "": keep
-        QTest::newRow("income separator") << true << 5 << "";
-        QTest::newRow("income last separator") << true << 39 << "";
-        QTest::newRow("income amount 0") << true << -1 << "0";
-        QTest::newRow("income not an amount") << true << -1 << "12,50";
-        QTest::newRow("expense separator") << false << 23 << "";
-        QTest::newRow("expense amount 0") << false << -1 << "0.00";
+        QTest::addColumn<QString>("amount"); // typed over the amount afterwards
+        QTest::newRow("income amount 0") << true << "0";
+        QTest::newRow("income not an amount") << true << "12,50";
+        QTest::newRow("expense amount 0") << false << "0.00";
     }
 
     void bookingStaysOffWithoutAWholeChoice() {
         QFETCH(bool, income);
-        QFETCH(int, separator);
         QFETCH(QString, amount);
         IncomeExpenseScreen& screen = openScreen(income);
         QVERIFY(!screen.bookButton()->isEnabled());
         fillIn(screen, "Gift", "10", 1, kBank1);
         QTRY_VERIFY(screen.bookButton()->isEnabled());
-        if (separator >= 0) {
-            clickEntry(screen, separator);
-            QVERIFY(!screen.accountList()->isMarked(1));
-        }
-        if (!amount.isEmpty()) {
-            user::retype(screen.amountField(), amount);
-        }
+        user::retype(screen.amountField(), amount);
         QTRY_VERIFY(!screen.bookButton()->isEnabled());
         user::click(screen.bookButton());
         QCOMPARE(data().journaaltabel.recordCount(), 0);
         QCOMPARE(declar::balanceOf(data(), 101), 0.0);
+    }
+
+    void separatorsCannotBeHighlighted_data() {
+        QTest::addColumn<bool>("income");
+        QTest::addColumn<int>("picked"); // the entry clicked first
+        QTest::addColumn<int>("column"); // then a click on entry `target` in this column,
+        QTest::addColumn<int>("key");    // or, when `column` is -1, this key
+        QTest::addColumn<int>("highlighted");
+        QTest::newRow("click on a separator") << true << 4 << 0 << 0 << 4;
+        QTest::newRow("click on a group total") << true << 38 << 1 << 0 << 38;
+        QTest::newRow("down over a separator") << false << 4 << -1 << int(Qt::Key_Down) << 6;
+        QTest::newRow("up over a separator") << false << 12 << -1 << int(Qt::Key_Up) << 10;
+    }
+
+    void separatorsCannotBeHighlighted() {
+        QFETCH(bool, income);
+        QFETCH(int, picked);
+        QFETCH(int, column);
+        QFETCH(int, key);
+        QFETCH(int, highlighted);
+        IncomeExpenseScreen& screen = openScreen(income);
+        QTableWidget* table = screen.accountList()->entries();
+        clickEntry(screen, picked);
+        if (column >= 0) {
+            // The separator closing the picked entry's group, with the group total beside it.
+            user::clickCell(table, table->model()->index(picked + 1, column));
+        } else {
+            QTest::keyClick(table, Qt::Key(key));
+        }
+        const GroupedAccountList* list = screen.accountList();
+        QCOMPARE(list->selectedAccount(), list->accountOf(highlighted));
+        QVERIFY(list->selectedAccount());
+        for (int entry = 0; entry < list->entryCount(); ++entry) {
+            QCOMPARE(list->isMarked(entry), entry == highlighted);
+        }
+    }
+
+    void aWholeBookingWithTheKeyboardAlone_data() {
+        QTest::addColumn<bool>("income");
+        QTest::addColumn<int>("listDowns"); // Down keys in the list, which starts at its top
+        QTest::addColumn<int>("financialDowns");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("income to bank 1") << true << 1 << 0 << 702 << 101;
+        // Down passes over the separator after the first group.
+        QTest::newRow("expense from kas 2") << false << 6 << kCash2 << 112 << 412;
+    }
+
+    void aWholeBookingWithTheKeyboardAlone() {
+        QFETCH(bool, income);
+        QFETCH(int, listDowns);
+        QFETCH(int, financialDowns);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        IncomeExpenseScreen& screen = openScreen(income);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QCOMPARE(user::focused(), screen.dateField());
+        user::typeHere("15032026"); // each part of the date moves on when it is full
+        user::key(Qt::Key_Tab);
+        QCOMPARE(user::focused(), screen.descriptionField());
+        user::typeHere("Zaalhuur");
+        user::key(Qt::Key_Tab);
+        QCOMPARE(user::focused(), screen.amountField());
+        user::typeHere("42.50");
+        user::key(Qt::Key_Return); // moves on as Tab does
+        QCOMPARE(user::focused(), screen.accountList()->entries());
+        for (int i = 0; i < listDowns; ++i) {
+            user::key(Qt::Key_Down);
+        }
+        user::key(Qt::Key_Tab); // leaves the list, whatever entry is highlighted
+        QCOMPARE(user::focused(), screen.financialChoice()->item(0));
+        for (int i = 0; i < financialDowns; ++i) {
+            user::key(Qt::Key_Down);
+        }
+        user::key(Qt::Key_Space);
+        user::key(Qt::Key_Tab);
+        QCOMPARE(user::focused(), screen.bookButton());
+
+        // Shift+Tab goes back through the controls and Tab forward again, changing no choice.
+        user::key(Qt::Key_Backtab);
+        user::key(Qt::Key_Backtab);
+        QCOMPARE(user::focused(), screen.accountList()->entries());
+        user::key(Qt::Key_Tab);
+        user::key(Qt::Key_Tab);
+        QCOMPARE(user::focused(), screen.bookButton());
+
+        user::key(Qt::Key_Return);
+        QCOMPARE(books_->journalRows(), 1);
+        const BookingTestbed::JournalRow row = books_->lastJournalRow();
+        QCOMPARE(row.date, kBookingDate);
+        QCOMPARE(row.description, QString("Zaalhuur"));
+        QCOMPARE(row.from, from);
+        QCOMPARE(row.to, to);
+        QCOMPARE(row.amount, 42.5);
+        QCOMPARE(user::focused(), screen.dateField()); // ready for the next booking
     }
 
     void bookingWithoutAFinancialAccountStaysOff() {

@@ -274,6 +274,87 @@ private slots:
         QCOMPARE(screen.grid()->currentIndex().row(), 1);
     }
 
+    void aWholeBookingWithTheKeyboardAlone_data() {
+        QTest::addColumn<Side>("side");
+        QTest::addColumn<int>("row");         // Down keys from the grid's first row
+        QTest::addColumn<int>("radioDowns");  // from Bank 1, chosen when the screen opens
+        QTest::addColumn<QString>("settled"); // the item's description
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("stillOpen");
+        QTest::newRow("receivable into bank 1")
+            << Side::Receivables << 0 << 0 << "Zaalhuur maart" << 100.0 << "250.00";
+        QTest::newRow("payable from kas 2")
+            << Side::Payables << 1 << 6 << "Drukwerk gemeente" << 250.0 << "100.00";
+    }
+
+    void aWholeBookingWithTheKeyboardAlone() {
+        QFETCH(Side, side);
+        QFETCH(int, row);
+        QFETCH(int, radioDowns);
+        QFETCH(QString, settled);
+        QFETCH(double, amount);
+        QFETCH(QString, stillOpen);
+        OpenItemScreen& screen = openScreen(side);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QCOMPARE(user::focused(), screen.dateField());
+        user::typeHere("15032026");
+        QVERIFY(user::tabTo(screen.grid()));
+        user::key(Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < row; ++i) {
+            user::key(Qt::Key_Down);
+        }
+        user::key(Qt::Key_Return); // takes the item over, as a click does
+        QCOMPARE(screen.descriptionField()->text(), settled);
+        QCOMPARE(screen.amountField()->value(), std::optional<double>(amount));
+        user::key(Qt::Key_Tab);
+        QCOMPARE(user::focused(), screen.accountChoice()->item(0));
+        for (int i = 0; i < radioDowns; ++i) {
+            user::key(Qt::Key_Down);
+        }
+        user::key(Qt::Key_Tab);
+        QCOMPARE(user::focused(), screen.bookButton());
+        user::key(Qt::Key_Return);
+
+        const int account = accountOfItem(radioDowns, side);
+        const bool receivable = side == Side::Receivables;
+        const BookingTestbed::JournalRow booked = books_->lastJournalRow();
+        QCOMPARE(booked.date, kBookingDate);
+        QCOMPARE(booked.description, settled);
+        QCOMPARE(booked.from, receivable ? openItemAccount(side) : account);
+        QCOMPARE(booked.to, receivable ? account : openItemAccount(side));
+        QCOMPARE(booked.amount, amount);
+        QCOMPARE(openAmounts(openItems(data(), side)), QStringList{stillOpen});
+    }
+
+    void tabbingRoundTheScreenChangesNothing_data() {
+        QTest::addColumn<Side>("side");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("receivables, Tab") << Side::Receivables << int(Qt::Key_Tab);
+        QTest::newRow("payables, Tab") << Side::Payables << int(Qt::Key_Tab);
+        QTest::newRow("payables, Shift+Tab") << Side::Payables << int(Qt::Key_Backtab);
+    }
+
+    void tabbingRoundTheScreenChangesNothing() {
+        QFETCH(Side, side);
+        QFETCH(int, tab);
+        OpenItemScreen& screen = openScreen(side);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        clickRow(screen, 1);
+        QTest::mouseClick(screen.amountField(), Qt::LeftButton);
+        user::retype(screen.amountField(), "99");
+        QTest::mouseClick(screen.descriptionField(), Qt::LeftButton);
+        user::retype(screen.descriptionField(), "Eerste termijn");
+        QCOMPARE(user::focused(), screen.descriptionField());
+
+        // Round the whole screen, through the grid, back to the description.
+        user::key(Qt::Key(tab));
+        QVERIFY(user::tabTo(screen.grid(), Qt::Key(tab)));
+        QVERIFY(user::tabTo(screen.descriptionField(), Qt::Key(tab)));
+        QCOMPARE(screen.descriptionField()->text(), QString("Eerste termijn"));
+        QCOMPARE(screen.amountField()->value(), std::optional<double>(99));
+        QCOMPARE(screen.grid()->currentIndex().row(), 1);
+    }
+
     void bookingTheOpenItemAccountAgainstItselfAsksFirst_data() {
         QTest::addColumn<Side>("side");
         QTest::addColumn<bool>("yes");

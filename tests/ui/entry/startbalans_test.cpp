@@ -183,6 +183,52 @@ private slots:
         QCOMPARE(books_->balance(70), 0.0);
     }
 
+    void aWholeEntryWithTheKeyboardAlone_data() {
+        QTest::addColumn<bool>("openItemPanel");
+        QTest::addColumn<int>("downs"); // Down keys in the panel's accounts
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("kas 1") << false << 5 << 70 << 111;
+        QTest::newRow("Nog te betalen") << true << 0 << 201 << 70;
+    }
+
+    void aWholeEntryWithTheKeyboardAlone() {
+        QFETCH(bool, openItemPanel);
+        QFETCH(int, downs);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        TForm5& screen = books_->open();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        OpeningBalancePanel& panel =
+            openItemPanel ? *screen.openItemPanel() : *screen.financialPanel();
+        QVERIFY(user::tabTo(panel.fields().date));
+        user::typeHere("01012026");
+        user::key(Qt::Key_Tab);
+        QCOMPARE(user::focused(), panel.fields().description);
+        user::typeHere("Saldo 31 december"); // over what the field held
+        user::key(Qt::Key_Tab);
+        QCOMPARE(user::focused(), panel.fields().amount);
+        user::typeHere("300");
+        user::key(Qt::Key_Tab); // passes "Eigen vermogen" by: it is only shown
+        QCOMPARE(user::focused(), panel.accountChoice()->item(0));
+        for (int i = 0; i < downs; ++i) {
+            user::key(Qt::Key_Down);
+        }
+        user::key(Qt::Key_Space);
+        user::key(Qt::Key_Tab);
+        QCOMPARE(user::focused(), panel.bookButton());
+        user::key(Qt::Key_Return);
+
+        const BookingTestbed::JournalRow row = books_->lastJournalRow();
+        QCOMPARE(books_->journalRows(), 1);
+        QCOMPARE(row.date, kOpeningDate);
+        QCOMPARE(row.description, QString("Saldo 31 december"));
+        QCOMPARE(row.from, from);
+        QCOMPARE(row.to, to);
+        QCOMPARE(row.amount, 300.0);
+        QCOMPARE(user::focused(), panel.fields().date); // ready for the panel's next entry
+    }
+
     void everyEntryIsItsOwnJournalRow() {
         TForm5& screen = books_->open();
         enter(*screen.financialPanel(), "Beginbalans", "1000", 0);
