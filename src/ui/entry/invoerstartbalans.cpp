@@ -57,7 +57,6 @@ OpeningBalancePanel::OpeningBalancePanel(const QString& heading, std::vector<int
     auto* entryRow = new QGridLayout;
     fields_ = EntryFields::addTo(*entryRow, box);
     fields_.description->setMinimumWidth(160);
-    fields_.amount->setMinimumWidth(100);
     inside->addLayout(entryRow);
 
     auto* equityRow = new QHBoxLayout;

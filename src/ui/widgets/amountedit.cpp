@@ -119,6 +119,7 @@ void AmountEdit::setNumberFormat(const NumberFormat& format) {
     delete validator();
     setValidator(new AmountValidator(format_, this));
     setToolTip(QStringLiteral("Bedrag, bijvoorbeeld %1").arg(format_.amount(1234.5)));
+    updateGeometry();
     if (current) {
         setValue(*current);
     }
@@ -156,6 +157,20 @@ void AmountEdit::setValue(double amount) {
         }
         setText(precise.replace(QLatin1Char('.'), format_.decimalSeparator()));
     }
+}
+
+QSize AmountEdit::minimumSizeHint() const {
+    // QLineEdit's own hint makes room for 17 'x' beside the frame, margins and the calculator
+    // button; room for the widest amount instead, and for the cursor behind it.
+    const QFontMetrics metrics(font());
+    const int widest = metrics.horizontalAdvance(format_.amount(-9999999.99)) + 1;
+    QSize hint = QLineEdit::sizeHint();
+    hint.rwidth() += widest - metrics.horizontalAdvance(QLatin1Char('x')) * 17;
+    return hint.expandedTo(QLineEdit::minimumSizeHint());
+}
+
+QSize AmountEdit::sizeHint() const {
+    return minimumSizeHint().expandedTo(QLineEdit::sizeHint());
 }
 
 void AmountEdit::openCalculator() {

@@ -32,6 +32,11 @@ public:
     void openCalculator();
     CalculatorPopup* calculator() const { return calculator_; }
 
+    // Wide enough to show the widest amount of a booking, -9,999,999.99 in the format in force,
+    // beside the calculator button.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
