@@ -122,12 +122,14 @@ TForm5::TForm5(TDataModule1& data, AppState& state, QWidget* parent)
     openItems_->setObjectName(QStringLiteral("NogTeBetalenOntvangen"));
     financial_->fields().description->setText(QStringLiteral("Beginbalans"));
 
-    auto* panels = new QHBoxLayout;
-    panels->addWidget(financial_, 1);
-    panels->addWidget(openItems_, 1, Qt::AlignTop);
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(panels, 1);
-    outer->addWidget(buildInstructionStrip());
+    // The instructions stand under the short open-item panel, beside the long list of financial
+    // accounts, so the screen fits a 768-pixel-high display.
+    auto* side = new QVBoxLayout;
+    side->addWidget(openItems_);
+    side->addWidget(buildInstructionStrip(), 1);
+    auto* outer = new QHBoxLayout(this);
+    outer->addWidget(financial_, 1);
+    outer->addLayout(side, 1);
 
     for (OpeningBalancePanel* panel : {financial_, openItems_}) {
         connect(panel->bookButton(), &QPushButton::clicked, this,
@@ -137,7 +139,9 @@ TForm5::TForm5(TDataModule1& data, AppState& state, QWidget* parent)
 
 QWidget* TForm5::buildInstructionStrip() {
     auto* strip = new QWidget(this);
-    auto* row = new QHBoxLayout(strip);
+    auto* column = new QVBoxLayout(strip);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
     auto* steps = new QVBoxLayout;
     for (const char* step :
          {"1. Kies de juiste datum", "2. Pas de omschrijving aan", "3. Vul het bedrag in",
@@ -148,9 +152,14 @@ QWidget* TForm5::buildInstructionStrip() {
     lastJournalNumber_ = new LastJournalNumber(strip);
     row->addWidget(lastJournalNumber_, 0, Qt::AlignTop);
     row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
 
-    row->addWidget(makeHelpButton(strip), 0, Qt::AlignBottom);
-    row->addWidget(makeCloseButton(strip), 0, Qt::AlignBottom);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(makeHelpButton(strip));
+    buttons->addWidget(makeCloseButton(strip));
+    column->addLayout(buttons);
     return strip;
 }
 

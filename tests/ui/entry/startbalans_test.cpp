@@ -67,6 +67,23 @@ private slots:
         QVERIFY(!right->bookButton()->isEnabled());
     }
 
+    // A 1366 x 768 display leaves about 700 pixels under the title bar and the task bar: the
+    // screen fits at the size every function screen opens at, with every control whole.
+    void fitsALowDisplayWithEveryControlWhole() {
+        TForm5& screen = books_->open();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QVERIFY2(screen.minimumSizeHint().height() <= 700,
+                 qPrintable(QString::number(screen.minimumSizeHint().height())));
+        QCOMPARE(screen.size(), QSize(900, 683));
+        for (const QWidget* control : screen.findChildren<QWidget*>()) {
+            if (control->isVisible()) {
+                QVERIFY2(control->parentWidget()->rect().contains(control->geometry()),
+                         qPrintable(control->metaObject()->className() + QStringLiteral(" ") +
+                                    control->objectName()));
+            }
+        }
+    }
+
     void moneyAndAssetsAreBookedAgainstEquity_data() {
         QTest::addColumn<int>("item");
         QTest::addColumn<int>("account");
