@@ -18,7 +18,9 @@
 #include <QSettings>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 BookingTestbed::BookingTestbed() {
     state_.dataDirectory = administration_.directory.path();
@@ -137,6 +139,15 @@ template <typename Dialog> void whenShown(std::function<void(Dialog*)> answer) {
     poll->start();
 }
 
+// Relative luminance as the WCAG define it.
+double luminance(const QColor& colour) {
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
 } // namespace
 
 namespace user {
@@ -236,6 +247,12 @@ void whenAsked(std::function<void(QMessageBox*)> answer) {
 
 QColor textColour(const QWidget* widget) {
     return widget->palette().color(widget->foregroundRole());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 } // namespace user

@@ -159,4 +159,6 @@ void whenAsked(std::function<void(QMessageBox*)> answer);
 
 // The colour the widget's text is drawn in.
 QColor textColour(const QWidget* widget);
+// The contrast ratio of two colours as the WCAG define it: 1 to 21, 4.5 reads as normal text.
+double contrast(const QColor& a, const QColor& b);
 } // namespace user

@@ -99,6 +99,19 @@ GroupedAccountList::GroupedAccountList(const QString& heading, const std::vector
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setItemDelegate(new RadioMarkDelegate(table_));
+    // A light highlight, an eighth of the style's own over the list's base: the red and grey
+    // figures drawn over the chosen entry stay about as readable as on the base.
+    QPalette colours = table_->palette();
+    const QColor base = colours.color(QPalette::Base);
+    const QColor highlight = colours.color(QPalette::Highlight);
+    const auto mixed = [](int under, int over) {
+        return (7 * under + over) / 8;
+    };
+    colours.setColor(QPalette::Highlight, QColor(mixed(base.red(), highlight.red()),
+                                                 mixed(base.green(), highlight.green()),
+                                                 mixed(base.blue(), highlight.blue())));
+    colours.setColor(QPalette::HighlightedText, colours.color(QPalette::Text));
+    table_->setPalette(colours);
     for (int total : groupTotals) {
         const std::vector<int>& members = chart::group(total).members;
         for (size_t place = 0; place < members.size(); ++place) {

@@ -93,6 +93,28 @@ private slots:
 
     void cleanup() { books_.reset(); }
 
+    // The red and grey figures read on the highlight of the chosen entry about as well as on the
+    // list's base.
+    void figuresReadOnTheHighlight() {
+        setBalance(701, 250.0);  // shown as -250.00, in red
+        setBalance(702, -300.0); // shown as 300.00, in grey
+        IncomeExpenseScreen& screen = openScreen(true);
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QTableWidget* table = screen.accountList()->entries();
+        for (int entry : {0, 1}) {
+            const QRect cell = table->visualRect(table->model()->index(entry, 1));
+            const QPoint beside(cell.left() + 2, cell.center().y()); // left of the figure
+            const QColor base = table->viewport()->grab().toImage().pixelColor(beside);
+            clickEntry(screen, entry);
+            QVERIFY(screen.accountList()->isMarked(entry));
+            const QColor highlight = table->viewport()->grab().toImage().pixelColor(beside);
+            const QColor figure = user::textColour(screen.accountList()->balance(entry));
+            QVERIFY2(user::contrast(figure, highlight) >= 0.8 * user::contrast(figure, base),
+                     qPrintable(figure.name() + QStringLiteral(" on ") + highlight.name() +
+                                QStringLiteral(" and ") + base.name()));
+        }
+    }
+
     void listsTheAccountsInGroupsWithSeparators_data() {
         QTest::addColumn<bool>("income");
         QTest::addColumn<int>("firstAccount");

@@ -17,27 +17,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-// Relative luminance and contrast ratio as the WCAG define them.
-double luminance(const QColor& colour) {
-    const auto linear = [](double channel) {
-        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-           0.0722 * linear(colour.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-    const double first = luminance(a);
-    const double second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
-
-} // namespace
 
 // The main screen over a throw-away base folder, driven as a user would.
 class MainScreenTest : public QObject {
@@ -235,7 +214,7 @@ private slots:
         QCOMPARE(panels.size(), 5);
         for (const QLabel* panel : panels) {
             // 4.5:1 is the least the WCAG ask of normal text.
-            QVERIFY2(contrast(user::textColour(panel), background) >= 4.5,
+            QVERIFY2(user::contrast(user::textColour(panel), background) >= 4.5,
                      qPrintable(panel->text()));
         }
     }
