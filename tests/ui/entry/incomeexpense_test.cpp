@@ -115,6 +115,24 @@ private slots:
         }
     }
 
+    // The list reaches down to the foot of the window, so the user scrolls as little as the
+    // screen allows.
+    void listUsesTheWindowsHeight_data() {
+        QTest::addColumn<bool>("income");
+        QTest::newRow("income") << true;
+        QTest::newRow("expense") << false;
+    }
+
+    void listUsesTheWindowsHeight() {
+        QFETCH(bool, income);
+        IncomeExpenseScreen& screen = openScreen(income);
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        const QTableWidget* table = screen.accountList()->entries();
+        const int bottom = table->mapTo(&screen, QPoint(0, table->height())).y();
+        QVERIFY2(bottom >= screen.height() - 40,
+                 qPrintable(QStringLiteral("%1 of %2").arg(bottom).arg(screen.height())));
+    }
+
     void listsTheAccountsInGroupsWithSeparators_data() {
         QTest::addColumn<bool>("income");
         QTest::addColumn<int>("firstAccount");
