@@ -196,6 +196,15 @@ const BadFile kBadFiles[] = {
      [](const QString& path) {
          changeBytes(path, [](QByteArray& b) { putUint32(b, 4, 111); });
      }},
+    // A row must start with its deletion mark (blank or '*'); anything else is not a row.
+    {"RowWithoutDeletionMark", kAccounts, kAccounts, "begint niet met een verwijdermarkering",
+     [](const QString& path) {
+         changeBytes(path, [](QByteArray& b) {
+             const int headerLength = static_cast<unsigned char>(b[8]) | (b[9] << 8);
+             const int recordLength = static_cast<unsigned char>(b[10]) | (b[11] << 8);
+             b[headerLength + 3 * recordLength] = 'X';
+         });
+     }},
     // One byte too many in the header length would read every row shifted by one byte.
     {"HeaderLengthOneTooLong", kAccounts, kAccounts, "de koplengte reikt tot in de eerste rij",
      [](const QString& path) {
