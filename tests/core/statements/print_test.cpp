@@ -125,7 +125,13 @@ TEST_F(Print, BadInputIsRefusedAndWritesNothing) {
         QString message;
     };
     const std::vector<Case> cases = {
-        {{"print", admin_.path(), "journaal", "--pdf", file}, "Onbekend rapport 'journaal'"},
+        {{"print", admin_.path(), "kasboek", "--pdf", file}, "Onbekend rapport 'kasboek'"},
+        {{"print", admin_.path(), "balans", "--pdf", file, "--filter", "Datum=1"},
+         "Het rapport balans kan niet worden gefilterd."},
+        {{"print", admin_.path(), "journaal", "--pdf", file, "--filter", "Saldo=1"},
+         "met als veld een van: Boekstuk, Datum, Omschrijving, Vanrekening, Naarrekening"},
+        {{"print", admin_.path(), "tebetalen", "--pdf", file, "--filter", "Omschrijving"},
+         "--filter verwacht VELD=TEKST"},
         {{"print", admin_.path(), "balans"}, "--pdf"},
         {{"print", admin_.path(), "balans", "--pdf", file, "--year",
           QString(AppState::kPrintYearLength + 1, '9')},

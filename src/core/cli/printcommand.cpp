@@ -1,0 +1,194 @@
+#include "core/cli/arguments.h"
+#include "core/data/cp1252.h"
+#include "core/data/dataerror.h"
+#include "core/report/reportpainter.h"
+#include "core/settings/appstate.h"
+#include "core/settings/settingsfiles.h"
+#include "core/shell/logofit.h"
+#include "core/statements/balans.h"
+#include "core/statements/openitemlist.h"
+#include "core/statements/overviewfilters.h"
+#include "core/statements/printbalans.h"
+#include "core/statements/printcontrijour.h"
+#include "core/statements/printrekeningen.h"
+
+#include <QGuiApplication>
+#include <QImageReader>
+
+namespace commands {
+
+namespace {
+
+// The print year as the main screen's field takes it: any text of the field's length, on one
+// line.
+QString printYear(const QString& text) {
+    if (text.size() > AppState::kPrintYearLength) {
+        throw UsageError{QStringLiteral("Het jaar '%1' is te lang (%2 tekens, hoogstens %3).")
+                             .arg(text)
+                             .arg(text.size())
+                             .arg(AppState::kPrintYearLength)};
+    }
+    for (const QChar character : text) {
+        if (character.category() == QChar::Other_Control) {
+            throw UsageError{QStringLiteral("Het jaar bevat het teken %1, dat niet kan worden "
+                                            "afgedrukt.")
+                                 .arg(cp1252::characterName(character))};
+        }
+    }
+    return text;
+}
+
+// What the main screen would hold for this administration when printing: its settings (the
+// main screen's defaults for a missing file, which is not created: printing changes nothing)
+// and the print year.
+AppState printState(const QString& directory, const QString& year) {
+    using settingsfiles::Creator;
+    constexpr auto readOnly = settingsfiles::IfMissing::UseDefaults;
+    AppState state;
+    state.dataDirectory = directory;
+    state.programPath = QCoreApplication::applicationFilePath();
+    state.associationName = settingsfiles::loadAssociationName(directory, readOnly);
+    const SettingsRecord settings =
+        settingsfiles::loadSettings(directory, Creator::MainScreen, readOnly);
+    state.printLogo = settings.printLogo;
+    state.printLogoLeft = settings.printLogoLeft;
+    state.printLogoRight = settings.printLogoRight;
+    state.logoPath =
+        settingsfiles::loadLogoPath(directory, Creator::MainScreen, state.programPath, readOnly);
+    const QSize picture = QImageReader(state.logoPath).size();
+    state.fittedLogoSize = picture.isValid() ? fitLogo(picture) : QSize();
+    const ConfigRecord config = settingsfiles::loadConfig(directory, Creator::MainScreen, readOnly);
+    state.numberFormat = NumberFormat::withDecimalComma(config.decimalComma);
+    state.firstMonth = config.firstMonth;
+    state.printYear = year;
+    return state;
+}
+
+// A report the print command writes.
+struct Printable {
+    std::function<std::vector<report::Page>(TDataModule1&, const AppState&)> pages;
+    // The table a --filter narrows, and the boxes of its screen; none for a report without
+    // filter.
+    DbfTable TDataModule1::*filteredTable = nullptr;
+    const std::vector<FilterBox>* boxes = nullptr;
+};
+
+template <typename Report>
+Printable listOf(DbfTable TDataModule1::*table, const std::vector<FilterBox>& boxes) {
+    return {[](TDataModule1& data, const AppState& state) { return Report(data, state).pages(); },
+            table, &boxes};
+}
+
+const std::map<QString, Printable>& printableReports() {
+    static const std::map<QString, Printable> reports = {
+        {QStringLiteral("winstverlies"),
+         {[](TDataModule1& data, const AppState& state) {
+             TQuickReport05 report(data, state);
+             report.toonsaldo();
+             return report.pages();
+         }}},
+        {QStringLiteral("balans"),
+         {[](TDataModule1& data, const AppState& state) {
+             TQuickReport12 report(data, state);
+             report.Toonsaldo();
+             return report.pages();
+         }}},
+        {QStringLiteral("rekeningen"),
+         {[](TDataModule1& data, const AppState& state) {
+             return TQuickReport02(data, state).pages();
+         }}},
+        {QStringLiteral("journaal"),
+         listOf<TQuickReport04>(&TDataModule1::journaaltabel, overviewfilters::journal())},
+        {QStringLiteral("teontvangen"),
+         listOf<TQuickReport06>(&TDataModule1::ontvangentabel, overviewfilters::openItems())},
+        {QStringLiteral("tebetalen"),
+         listOf<TQuickReport07>(&TDataModule1::betalentabel, overviewfilters::openItems())},
+    };
+    return reports;
+}
+
+QString reportNames() {
+    QStringList names;
+    for (const auto& [name, report] : printableReports()) {
+        names << name;
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QString boxNames(const std::vector<FilterBox>& boxes) {
+    QStringList names;
+    for (const FilterBox& box : boxes) {
+        names << box.shownLabel();
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// Narrows the report's table as its screen's filter box would, for --filter VELD=TEKST.
+void applyFilter(const QString& name, const Printable& report, const QString& fieldIsText,
+                 TDataModule1& data) {
+    if (!report.boxes) {
+        throw UsageError{QStringLiteral("Het rapport %1 kan niet worden gefilterd.").arg(name)};
+    }
+    const std::optional<RecordFilter::Condition> condition =
+        overviewfilters::condition(*report.boxes, fieldIsText);
+    if (!condition) {
+        throw UsageError{QStringLiteral("--filter verwacht VELD=TEKST met als veld een van: %1.")
+                             .arg(boxNames(*report.boxes))};
+    }
+    DbfTable& table = data.*report.filteredTable;
+    table.setFilter(RecordFilter({*condition}).predicate(table));
+    table.setFiltered(true);
+}
+
+int print(const Arguments& arguments, QTextStream& out) {
+    requireCount(arguments, 2);
+    const QString directory = arguments.positional[0];
+    const QString name = arguments.positional[1];
+    const auto found = printableReports().find(name);
+    if (found == printableReports().end()) {
+        throw UsageError{
+            QStringLiteral("Onbekend rapport '%1'; kies een van: %2.").arg(name, reportNames())};
+    }
+    if (!arguments.has(QStringLiteral("--pdf"))) {
+        throw UsageError{QStringLiteral("Geef met --pdf BESTAND aan waar de PDF moet komen.")};
+    }
+    const QString pdf = arguments.value(QStringLiteral("--pdf"));
+    const QString year = printYear(arguments.value(QStringLiteral("--year"),
+                                                   QString::number(QDate::currentDate().year())));
+    requireAdministration(directory);
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        throw DataError(QStringLiteral("Afdrukken kan alleen met een grafische toepassing."));
+    }
+
+    const AppState state = printState(directory, year);
+    TDataModule1 data;
+    openTables(data, directory, Access::Read);
+    if (arguments.has(QStringLiteral("--filter"))) {
+        applyFilter(name, found->second, arguments.value(QStringLiteral("--filter")), data);
+    }
+    const std::vector<report::Page> pages = found->second.pages(data, state);
+    if (!report::writePdf(pages, pdf, name)) {
+        throw DataError(QStringLiteral("Het bestand %1 kan niet worden geschreven.").arg(pdf));
+    }
+    out << QStringLiteral("Rapport %1 geschreven naar %2 (%3 %4)\n")
+               .arg(name, pdf)
+               .arg(pages.size())
+               .arg(pages.size() == 1 ? QStringLiteral("blad") : QStringLiteral("bladen"));
+    return 0;
+}
+
+} // namespace
+
+void addPrintCommand(CommandTable& table) {
+    Command command{print,
+                    {QStringLiteral("--pdf"), QStringLiteral("--year"), QStringLiteral("--filter")},
+                    {},
+                    QStringLiteral("print MAP RAPPORT --pdf BESTAND [--year JAAR] "
+                                   "[--filter VELD=TEKST]\n"
+                                   "      RAPPORT: winstverlies, balans, rekeningen, journaal, "
+                                   "teontvangen, tebetalen")};
+    command.drawsText = true;
+    table[QStringLiteral("print")] = command;
+}
+
+} // namespace commands

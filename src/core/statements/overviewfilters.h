@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/data/recordfilter.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The filter boxes of the overview screens, shared with the headless prints so that a filter
+// given on the command line selects the rows the screen's box would.
+struct FilterBox {
+    QString fieldName;
+    QString label; // the field name when empty
+    int width = 15; // characters
+    std::optional<RecordFilter::CompareType> compare = std::nullopt;
+
+    QString shownLabel() const { return label.isEmpty() ? fieldName : label; }
+};
+
+namespace overviewfilters {
+
+// "Boekstuk", Datum, Omschrijving, Vanrekening, Naarrekening of the journal overview.
+const std::vector<FilterBox>& journal();
+// Datum, Omschrijving, Bedrag of the two open-item overviews.
+const std::vector<FilterBox>& openItems();
+// Omschrijving of an account statement.
+const std::vector<FilterBox>& statement();
+
+// The condition "FIELD=TEXT" as the box of that field (named by field or by label, in any case)
+// compares it; nothing when no box has that name or the text has no "=".
+std::optional<RecordFilter::Condition> condition(const std::vector<FilterBox>& boxes,
+                                                 const QString& fieldIsText);
+
+} // namespace overviewfilters
