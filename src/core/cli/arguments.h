@@ -74,5 +74,6 @@ QString csvField(const QString& text);
 // The commands of each area, added to the table.
 void addLedgerCommands(CommandTable& table);
 void addPrintCommand(CommandTable& table);
+void addYearEndCommands(CommandTable& table);
 
 } // namespace commands

@@ -12,6 +12,7 @@ const CommandTable& table() {
         CommandTable table;
         addLedgerCommands(table);
         addPrintCommand(table);
+        addYearEndCommands(table);
         return table;
     }();
     return commands;

@@ -6,6 +6,7 @@
 #include "core/data/fieldnames.h"
 #include "core/data/tablefiles.h"
 #include "core/data/tableschemas.h"
+#include "core/data/tableswap.h"
 
 #include <QFileInfo>
 
@@ -68,18 +69,28 @@ void TDataModule1::openTables(Access access) {
     }
 }
 
-// The writer replays the log; a reader does so only when no program has the administration,
-// since a program that has it replays and writes the log itself.
+namespace {
+
+// Finishes what an interruption left: a replacement of whole tables, then the logged bookings.
+void finishInterruptedSteps(const QString& directory) {
+    TableSwap::complete(directory);
+    BookingLog::recover(directory);
+}
+
+} // namespace
+
+// The writer finishes interrupted steps; a reader does so only when no program has the
+// administration, since a program that has it does that itself.
 void TDataModule1::recoverLog() {
     if (lock_) {
-        BookingLog::recover(dataDirectory_);
+        finishInterruptedSteps(dataDirectory_);
         return;
     }
     if (!QFileInfo(dataDirectory_).isWritable()) {
         return;
     }
     if (std::unique_ptr<AdministrationLock> lock = AdministrationLock::tryTake(dataDirectory_)) {
-        BookingLog::recover(dataDirectory_);
+        finishInterruptedSteps(dataDirectory_);
         BookingLog::release(dataDirectory_);
     }
 }

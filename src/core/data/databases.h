@@ -37,6 +37,8 @@ public:
     // Flushes and closes every table, checkpoints the log and lets go of the administration.
     void closeTables();
     void flushTables();
+    // Whether this program has the administration as its only writer.
+    bool holdsAdministration() const { return lock_ != nullptr; }
 
     std::vector<DbfTable*> tables();
 
