@@ -162,7 +162,9 @@ int demo(const Arguments& arguments, QTextStream& out) {
 } // namespace
 
 void addLedgerCommands(CommandTable& table) {
-    table[QStringLiteral("init")] = {init, {QStringLiteral("--name")}, {},
+    table[QStringLiteral("init")] = {init,
+                                     {QStringLiteral("--name")},
+                                     {},
                                      QStringLiteral("init MAP [--name NAAM]  maak een nieuwe "
                                                     "administratie voor de vereniging NAAM")};
     table[QStringLiteral("book")] = {
@@ -172,7 +174,10 @@ void addLedgerCommands(CommandTable& table) {
         QStringLiteral("book MAP VAN NAAR BEDRAG [--date JJJJ-MM-DD] [--desc TEKST] "
                        "[--payable|--receivable]")};
     table[QStringLiteral("check")] = {
-        check, {}, {}, QStringLiteral("check MAP            controleer of het grootboek in balans is")};
+        check,
+        {},
+        {},
+        QStringLiteral("check MAP            controleer of het grootboek in balans is")};
     table[QStringLiteral("accounts")] = {
         accounts, {}, {}, QStringLiteral("accounts MAP         rekeningen met hun saldo")};
     table[QStringLiteral("journal")] = {

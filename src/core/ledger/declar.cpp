@@ -98,6 +98,36 @@ QString refusal(const QString& description, double amount, const NumberFormat& f
     return isBookableAmount(amount) ? QString() : format.amountLimitMessage();
 }
 
+void changeJournalDescription(TDataModule1& data, uint32_t record, const QString& description) {
+    DbfTable& journal = data.journaaltabel;
+    if (const QString refused = cp1252::firstRefusedInLine(description); !refused.isEmpty()) {
+        throw DataError(QStringLiteral("Het teken %1 in de omschrijving kan niet worden "
+                                       "opgeslagen. Er is niets gewijzigd.")
+                            .arg(cp1252::characterName(refused)));
+    }
+    const int fieldNo = journal.fieldIndex(field::kOmschrijving);
+    const int width = fieldNo < 0 ? 0 : journal.fields()[size_t(fieldNo)].def.length;
+    if (description.size() > width) {
+        throw DataError(QStringLiteral("De omschrijving is %1 tekens lang; er passen er %2 in. "
+                                       "Er is niets gewijzigd.")
+                            .arg(description.size())
+                            .arg(width));
+    }
+    const std::optional<uint32_t> current = journal.storedRecord();
+    if (!journal.moveToStoredRecord(record)) {
+        throw DataError(QStringLiteral("Deze journaalregel is niet meer te vinden. Er is niets "
+                                       "gewijzigd."));
+    }
+    AtomicWrite write({&journal});
+    journal.edit();
+    journal.setString(field::kOmschrijving, description);
+    journal.post();
+    write.commit();
+    if (current) {
+        journal.moveToStoredRecord(*current);
+    }
+}
+
 int book(TDataModule1& data, int fromAccount, int toAccount, const QString& description, QDate date,
          double amount) {
     DbfTable& accounts = data.rekeningtabel;

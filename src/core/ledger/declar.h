@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 class DbfTable;
@@ -26,6 +27,12 @@ QString refusal(const QString& description, double amount, const NumberFormat& f
 // description or amount is refused.
 int book(TDataModule1& data, int fromAccount, int toAccount, const QString& description, QDate date,
          double amount);
+
+// Replaces the description of one journal row, the stored record `record` of the journal, as
+// one durable write; its number, date, accounts and amount stay as they are. Throws DataError,
+// changing nothing, for a character a one-line text cannot hold, a text longer than the field or
+// a record the journal does not show.
+void changeJournalDescription(TDataModule1& data, uint32_t record, const QString& description);
 
 // What a booking screen does with an open item together with its booking.
 enum class OpenItemAction {

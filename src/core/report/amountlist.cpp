@@ -58,8 +58,8 @@ Band columnHeader(const AmountList& list) {
         band.text(field(column, top, kHeadingHeight - 1.0), column.heading,
                   style(column.alignment, true));
     }
-    band.line(QLineF(0, top + kHeadingHeight - 0.5, rightEdge(list.columns),
-                     top + kHeadingHeight - 0.5));
+    band.line(
+        QLineF(0, top + kHeadingHeight - 0.5, rightEdge(list.columns), top + kHeadingHeight - 0.5));
     band.height = top + kHeadingHeight;
     return band;
 }
@@ -72,8 +72,7 @@ Band detail(const AmountList& list, const ListRow& row, const NumberFormat& form
         band.text(field(list.columns[i], 0, kRowHeight), row.texts[qsizetype(i)],
                   style(list.columns[i].alignment));
     }
-    band.text(field(list.columns.back(), 0, kRowHeight), format.amount(row.amount),
-              amountStyle());
+    band.text(field(list.columns.back(), 0, kRowHeight), format.amount(row.amount), amountStyle());
     return band;
 }
 

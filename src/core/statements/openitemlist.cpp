@@ -11,9 +11,9 @@ std::vector<report::ListRow> openItemLines(const DbfTable& items) {
     lines.reserve(size_t(count));
     for (int row = 1; row <= count; ++row) {
         const RecordView view = items.rowView(row);
-        lines.push_back({{report::printedDate(view.asDate(field::kDatum)),
-                          view.asString(field::kOmschrijving)},
-                         view.floatAt(amount)});
+        lines.push_back(
+            {{report::printedDate(view.asDate(field::kDatum)), view.asString(field::kOmschrijving)},
+             view.floatAt(amount)});
     }
     return lines;
 }
@@ -30,8 +30,8 @@ std::vector<report::Page> OpenItemList::pages() const {
 }
 
 TQuickReport06::TQuickReport06(TDataModule1& data, const AppState& state)
-    : OpenItemList(data.ontvangentabel,
-                   QStringLiteral("Overzicht nog te ontvangen posten van : "), state) {
+    : OpenItemList(data.ontvangentabel, QStringLiteral("Overzicht nog te ontvangen posten van : "),
+                   state) {
 }
 
 TQuickReport07::TQuickReport07(TDataModule1& data, const AppState& state)

@@ -10,7 +10,7 @@
 // given on the command line selects the rows the screen's box would.
 struct FilterBox {
     QString fieldName;
-    QString label; // the field name when empty
+    QString label;  // the field name when empty
     int width = 15; // characters
     std::optional<RecordFilter::CompareType> compare = std::nullopt;
 

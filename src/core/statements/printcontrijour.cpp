@@ -14,12 +14,12 @@ std::vector<report::ListRow> journalLines(const DbfTable& journal, const DbfTabl
     lines.reserve(size_t(count));
     for (int row = 1; row <= count; ++row) {
         const RecordView view = journal.rowView(row);
-        lines.push_back({{QString::number(qRound64(view.floatAt(jrNr))),
-                          report::printedDate(view.asDate(field::kDatum)),
-                          view.asString(field::kOmschrijving),
-                          accounts.lookup(view.floatAt(from), field::kNaam),
-                          accounts.lookup(view.floatAt(to), field::kNaam)},
-                         view.floatAt(amount)});
+        lines.push_back(
+            {{QString::number(qRound64(view.floatAt(jrNr))),
+              report::printedDate(view.asDate(field::kDatum)), view.asString(field::kOmschrijving),
+              accounts.lookup(view.floatAt(from), field::kNaam),
+              accounts.lookup(view.floatAt(to), field::kNaam)},
+             view.floatAt(amount)});
     }
     return lines;
 }

@@ -13,6 +13,7 @@
 #include "ui/widgets/confirm.h"
 #include "ui/widgets/dbfilterpanel.h"
 #include "ui/widgets/dbftablemodel.h"
+#include "ui/widgets/openitemgrid.h"
 #include "ui/widgets/tablegrid.h"
 
 #include <QDateEdit>
@@ -26,8 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-using Kind = DbfTableModel::Kind;
 
 // The bank and cash accounts, the deposit differences and, last, the open-item account.
 std::vector<int> choiceAccounts(int openItemAccount) {
@@ -78,29 +77,15 @@ void OpenItemScreen::buildOpenItemPanel(QVBoxLayout* column) {
     filter_ = new TDBFilterPanel(items_, this);
     filter_->setObjectName(QStringLiteral("FilterOpenstaandePosten"));
     filter_->setHeading(QStringLiteral("FILTER OPENSTAANDE POSTEN"));
-    filter_->addField(field::kDatum);
-    filter_->addField(field::kOmschrijving, 30, TDBFilterPanel::ctInternal);
-    filter_->addField(field::kBedrag);
+    filter_->addFields(overviewfilters::openItems());
     connect(filter_, &TDBFilterPanel::OnEditChange, this, &OpenItemScreen::showTableState);
     column->addWidget(filter_);
 
     grid_ = new TableGrid(this);
     grid_->setObjectName(QStringLiteral("OpenstaandePosten"));
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->hide();
-    model_ = new DbfTableModel(items_,
-                               {{field::kDatum, QStringLiteral("Datum"), Kind::Date},
-                                {field::kOmschrijving, QStringLiteral("Omschrijving")},
-                                {field::kBedrag, QStringLiteral("Bedrag"), Kind::Amount}},
-                               this);
+    model_ = new DbfTableModel(items_, openItemColumns(), this);
     link_ = new TableCursorLink(grid_, model_);
-    // Date and amount wide enough for the bold selected row; the description takes the rest.
-    QFont bold = grid_->font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    grid_->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("00-00-0000")) + 16);
-    grid_->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("-000,000.00")) + 16);
-    grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    sizeOpenItemColumns(grid_);
     // A click or Return takes the item over even when its row was already selected; moving
     // with the arrow keys takes it over too, but not the grid following the table after a
     // filter or a booking.

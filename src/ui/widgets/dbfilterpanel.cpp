@@ -63,6 +63,13 @@ void TDBFilterPanel::addBox(const QString& fieldName, int width,
     relayout();
 }
 
+void TDBFilterPanel::addFields(const std::vector<FilterBox>& boxes) {
+    for (const FilterBox& box : boxes) {
+        addBox(box.fieldName, box.width, box.compare);
+        setLabel(box.fieldName, box.shownLabel());
+    }
+}
+
 void TDBFilterPanel::setLabel(const QString& fieldName, const QString& label) {
     for (Box& box : fields_) {
         if (box.fieldName.compare(fieldName, Qt::CaseInsensitive) == 0) {

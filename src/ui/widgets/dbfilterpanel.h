@@ -2,6 +2,7 @@
 
 #include "core/data/dbftable.h"
 #include "core/data/recordfilter.h"
+#include "core/statements/overviewfilters.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -39,6 +40,8 @@ public:
     // Without a comparison, a date or number field compares exactly and any other begins-with.
     void addField(const QString& fieldName, int width = kDefaultWidth);
     void addField(const QString& fieldName, int width, CompareType compare);
+    // Adds the boxes in their order, with their labels, widths and comparisons.
+    void addFields(const std::vector<FilterBox>& boxes);
     // The label of a box when it should differ from the field name.
     void setLabel(const QString& fieldName, const QString& label);
 
