@@ -33,6 +33,41 @@ const std::vector<FilterBox>& statement() {
     return boxes;
 }
 
+const std::vector<FilterBox>& members() {
+    static const std::vector<FilterBox> boxes = [] {
+        std::vector<FilterBox> list = {
+            {field::kNaam, QString(), 20, ctInternal},
+            {field::kVoornaam, QString(), 20, ctInternal},
+            {field::kStraat, QString(), 20, ctInternal},
+            {field::kPcode, QString(), 15, ctInitial},
+            {field::kPlaats, QString(), 20, ctInternal},
+            {field::kGebDatum, QString(), 15, ctInitial},
+            {field::kSoortLid, QString(), 15, ctInternal},
+            {field::kContributie, QString(), 15, ctInternal},
+        };
+        for (int remark = 1; remark <= 3; ++remark) {
+            list.push_back(
+                {field::km(remark), QStringLiteral("Opmerk%1").arg(remark), 20, ctInternal});
+        }
+        for (int feature = 1; feature <= 7; ++feature) {
+            list.push_back(
+                {field::km(feature + 3), QStringLiteral("Kenmerk%1").arg(feature), 15, ctInternal});
+        }
+        return list;
+    }();
+    return boxes;
+}
+
+const std::vector<FilterBox>& contributions() {
+    static const std::vector<FilterBox> boxes = {
+        {field::kVoornaam, QString(), 15, ctInternal},
+        {field::kNaam, QString(), 20, ctInternal},
+        {field::kStraat, QString(), 25, ctInternal},
+        {field::kSoortLid, QString(), 15, ctInternal},
+    };
+    return boxes;
+}
+
 std::optional<RecordFilter::Condition> condition(const std::vector<FilterBox>& boxes,
                                                  const QString& fieldIsText) {
     const qsizetype equals = fieldIsText.indexOf(QLatin1Char('='));

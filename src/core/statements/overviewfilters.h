@@ -25,6 +25,11 @@ const std::vector<FilterBox>& journal();
 const std::vector<FilterBox>& openItems();
 // Omschrijving of an account statement.
 const std::vector<FilterBox>& statement();
+// The 18 boxes of the member screen: name and address, birth date, kind of member, fee, the
+// three remarks ("Opmerk1".."Opmerk3") and the seven characteristics ("Kenmerk1".."Kenmerk7").
+const std::vector<FilterBox>& members();
+// Voornaam, Naam, Straat, SoortLid of the contributions screen.
+const std::vector<FilterBox>& contributions();
 
 // The condition "FIELD=TEXT" as the box of that field (named by field or by label, in any case)
 // compares it; nothing when no box has that name or the text has no "=".
