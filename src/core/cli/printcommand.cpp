@@ -1,6 +1,7 @@
 #include "core/cli/arguments.h"
 #include "core/data/cp1252.h"
 #include "core/data/dataerror.h"
+#include "core/ledger/chart.h"
 #include "core/report/reportpainter.h"
 #include "core/settings/appstate.h"
 #include "core/settings/settingsfiles.h"
@@ -8,6 +9,7 @@
 #include "core/statements/balans.h"
 #include "core/statements/openitemlist.h"
 #include "core/statements/overviewfilters.h"
+#include "core/statements/overzichtmutrekeningen.h"
 #include "core/statements/printbalans.h"
 #include "core/statements/printcontrijour.h"
 #include "core/statements/printrekeningen.h"
@@ -66,12 +68,36 @@ AppState printState(const QString& directory, const QString& year) {
 
 // A report the print command writes.
 struct Printable {
-    std::function<std::vector<report::Page>(TDataModule1&, const AppState&)> pages;
+    using Pages = std::function<std::vector<report::Page>(TDataModule1&, const AppState&)>;
+    Pages pages;
     // The table a --filter narrows, and the boxes of its screen; none for a report without
     // filter.
     DbfTable TDataModule1::*filteredTable = nullptr;
     const std::vector<FilterBox>* boxes = nullptr;
+    // For a report of one account, whose number follows the report's name: readies the tables
+    // for that account (before a filter applies) and gives what lays out its pages.
+    std::function<Pages(TDataModule1&, const AppState&, int account)> forAccount;
 };
+
+// An account of the chart, given on the command line.
+int chartAccount(const QString& text) {
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    const auto& accounts = chart::accounts();
+    if (!ok || std::none_of(accounts.begin(), accounts.end(),
+                            [number](const chart::Account& a) { return a.number == number; })) {
+        throw UsageError{QStringLiteral("'%1' is geen rekening van het rekeningschema.").arg(text)};
+    }
+    return number;
+}
+
+// The statement of one account, built outside the administration: printing writes nothing in it.
+Printable::Pages accountStatement(TDataModule1& data, const AppState& state, int account) {
+    auto statement = std::make_shared<DetachedStatement>(data, account, state.numberFormat);
+    return [statement](TDataModule1& data, const AppState& state) {
+        return TQuickReport11(data, state).pages(statement->heading());
+    };
+}
 
 template <typename Report>
 Printable listOf(DbfTable TDataModule1::*table, const std::vector<FilterBox>& boxes) {
@@ -81,20 +107,17 @@ Printable listOf(DbfTable TDataModule1::*table, const std::vector<FilterBox>& bo
 
 const std::map<QString, Printable>& printableReports() {
     static const std::map<QString, Printable> reports = {
-        {QStringLiteral("winstverlies"),
-         {[](TDataModule1& data, const AppState& state) {
+        {QStringLiteral("winstverlies"), {[](TDataModule1& data, const AppState& state) {
              TQuickReport05 report(data, state);
              report.toonsaldo();
              return report.pages();
          }}},
-        {QStringLiteral("balans"),
-         {[](TDataModule1& data, const AppState& state) {
+        {QStringLiteral("balans"), {[](TDataModule1& data, const AppState& state) {
              TQuickReport12 report(data, state);
              report.Toonsaldo();
              return report.pages();
          }}},
-        {QStringLiteral("rekeningen"),
-         {[](TDataModule1& data, const AppState& state) {
+        {QStringLiteral("rekeningen"), {[](TDataModule1& data, const AppState& state) {
              return TQuickReport02(data, state).pages();
          }}},
         {QStringLiteral("journaal"),
@@ -103,6 +126,8 @@ const std::map<QString, Printable>& printableReports() {
          listOf<TQuickReport06>(&TDataModule1::ontvangentabel, overviewfilters::openItems())},
         {QStringLiteral("tebetalen"),
          listOf<TQuickReport07>(&TDataModule1::betalentabel, overviewfilters::openItems())},
+        {QStringLiteral("rekening"),
+         {{}, &TDataModule1::hulpT, &overviewfilters::statement(), accountStatement}},
     };
     return reports;
 }
@@ -141,7 +166,9 @@ void applyFilter(const QString& name, const Printable& report, const QString& fi
 }
 
 int print(const Arguments& arguments, QTextStream& out) {
-    requireCount(arguments, 2);
+    if (arguments.positional.size() < 2) {
+        requireCount(arguments, 2);
+    }
     const QString directory = arguments.positional[0];
     const QString name = arguments.positional[1];
     const auto found = printableReports().find(name);
@@ -149,12 +176,16 @@ int print(const Arguments& arguments, QTextStream& out) {
         throw UsageError{
             QStringLiteral("Onbekend rapport '%1'; kies een van: %2.").arg(name, reportNames())};
     }
+    const Printable& report = found->second;
+    requireCount(arguments, report.forAccount ? 3 : 2);
+    const std::optional<int> account =
+        report.forAccount ? std::optional(chartAccount(arguments.positional[2])) : std::nullopt;
     if (!arguments.has(QStringLiteral("--pdf"))) {
         throw UsageError{QStringLiteral("Geef met --pdf BESTAND aan waar de PDF moet komen.")};
     }
     const QString pdf = arguments.value(QStringLiteral("--pdf"));
-    const QString year = printYear(arguments.value(QStringLiteral("--year"),
-                                                   QString::number(QDate::currentDate().year())));
+    const QString year = printYear(
+        arguments.value(QStringLiteral("--year"), QString::number(QDate::currentDate().year())));
     requireAdministration(directory);
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         throw DataError(QStringLiteral("Afdrukken kan alleen met een grafische toepassing."));
@@ -163,10 +194,12 @@ int print(const Arguments& arguments, QTextStream& out) {
     const AppState state = printState(directory, year);
     TDataModule1 data;
     openTables(data, directory, Access::Read);
+    const Printable::Pages layOut =
+        account ? report.forAccount(data, state, *account) : report.pages;
     if (arguments.has(QStringLiteral("--filter"))) {
-        applyFilter(name, found->second, arguments.value(QStringLiteral("--filter")), data);
+        applyFilter(name, report, arguments.value(QStringLiteral("--filter")), data);
     }
-    const std::vector<report::Page> pages = found->second.pages(data, state);
+    const std::vector<report::Page> pages = layOut(data, state);
     if (!report::writePdf(pages, pdf, name)) {
         throw DataError(QStringLiteral("Het bestand %1 kan niet worden geschreven.").arg(pdf));
     }
@@ -186,7 +219,7 @@ void addPrintCommand(CommandTable& table) {
                     QStringLiteral("print MAP RAPPORT --pdf BESTAND [--year JAAR] "
                                    "[--filter VELD=TEKST]\n"
                                    "      RAPPORT: winstverlies, balans, rekeningen, journaal, "
-                                   "teontvangen, tebetalen")};
+                                   "teontvangen, tebetalen, rekening NUMMER")};
     command.drawsText = true;
     table[QStringLiteral("print")] = command;
 }

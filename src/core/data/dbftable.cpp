@@ -995,30 +995,62 @@ void DbfTable::pack() {
     }
     requireWritable();
     checkBrowseMode();
-    // Packing moves rows: the log's images name rows by position, so it must hold none.
-    BookingLog::checkpointIfOpen(QFileInfo(path_).absolutePath());
     dbf::Header packed = header_;
     packed.recordCount = store_.count() - deletedCount_;
-    QByteArray bytes = dbf::encodeHeader(packed, QDate::currentDate());
-    bytes.reserve(bytes.size() + qsizetype(packed.recordCount) * header_.recordLength + 1);
+    QByteArray rows;
+    rows.reserve(qsizetype(packed.recordCount) * header_.recordLength);
     for (uint32_t record = 0; record < store_.count(); ++record) {
         if (!store_.isDeleted(record)) {
-            bytes.append(store_.record(record), header_.recordLength);
+            rows.append(store_.record(record), header_.recordLength);
         }
     }
-    bytes.append(dbf::kEndOfFile);
-    // The packed table is written beside the old one and then takes its place, so an
-    // interruption never leaves a half-packed file.
+    replaceFile({dbf::encodeHeader(packed, QDate::currentDate()), rows},
+                QStringLiteral("Inpakken van %1 mislukt: %2."));
+}
+
+void DbfTable::replaceRecords(const char* records, uint32_t count) {
+    if (!active() || !exclusive_) {
+        throw DataError(QStringLiteral("De tabel %1 moet exclusief geopend zijn om haar rijen te "
+                                       "vervangen.")
+                            .arg(describe()));
+    }
+    requireWritable();
+    checkBrowseMode();
+    for (uint32_t record = 0; record < count; ++record) {
+        const char flag = records[size_t(record) * size_t(header_.recordLength)];
+        if (flag != dbf::kActiveFlag && flag != dbf::kDeletedFlag) {
+            throw DataError(QStringLiteral("Rij %1 voor %2 begint niet met een "
+                                           "verwijdermarkering; er is niets gewijzigd.")
+                                .arg(record + 1)
+                                .arg(path_));
+        }
+    }
+    dbf::Header replaced = header_;
+    replaced.recordCount = count;
+    replaceFile({dbf::encodeHeader(replaced, QDate::currentDate()),
+                 QByteArrayView(records, qsizetype(count) * header_.recordLength)},
+                QStringLiteral("Vervangen van de rijen van %1 mislukt: %2."));
+}
+
+void DbfTable::replaceFile(std::initializer_list<QByteArrayView> parts, const QString& failure) {
+    // Rows move: the log's images name rows by position, so it must hold none.
+    BookingLog::checkpointIfOpen(QFileInfo(path_).absolutePath());
+    // The new table is written beside the old one and then takes its place, so an
+    // interruption never leaves a half-written file.
     const QString temporary = path_ + QStringLiteral(".pak");
     int fd = posixfile::openFile(temporary, O_RDWR | O_CREAT | O_TRUNC);
     try {
-        posixfile::writeAt(fd, bytes, 0, temporary);
+        qint64 offset = 0;
+        for (QByteArrayView part : parts) {
+            posixfile::writeAt(fd, part.data(), part.size(), offset, temporary);
+            offset += part.size();
+        }
+        posixfile::writeAt(fd, QByteArray(1, dbf::kEndOfFile), offset, temporary);
         posixfile::syncData(fd, temporary);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
             std::rename(QFile::encodeName(temporary).constData(),
                         QFile::encodeName(path_).constData()) != 0) {
-            throw DataError(QStringLiteral("Inpakken van %1 mislukt: %2.")
-                                .arg(path_, posixfile::errorText(errno)));
+            throw DataError(failure.arg(path_, posixfile::errorText(errno)));
         }
     } catch (...) {
         posixfile::closeFile(fd);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -140,6 +141,22 @@ public:
     // Removes the deleted rows from the file and rebuilds the indexes. The table must be open
     // exclusively.
     void pack();
+    // Replaces every row by `count` records of this table's layout laid end to end, each
+    // starting with its deletion mark, in one durable step: the new file is written beside the
+    // old one, synced, and takes its place, so an interruption leaves the old rows. Much faster
+    // than one post per row. The table must be open exclusively.
+    void replaceRecords(const char* records, uint32_t count);
+
+    // Calls `visit` with every stored record that is not deleted, in stored order, whatever
+    // the filter and index: for walks over a whole table. The cursor does not move.
+    template <typename Visit> void forEachStoredRecord(Visit&& visit) const {
+        requireActive();
+        for (uint32_t record = 0; record < store_.count(); ++record) {
+            if (!store_.isDeleted(record)) {
+                visit(RecordView(*this, store_.record(record)));
+            }
+        }
+    }
 
     // --- filter and lookups ----------------------------------------------------------------
     void setFilter(Filter filter);
@@ -205,6 +222,9 @@ private:
     bool positionOnRecord(uint32_t record);
     void writeToFile(uint32_t record, const char* image);
     void writeHeaderStamp();
+    // Writes the parts as a new file beside the table's, syncs it and renames it over the
+    // table's file, then reads the table from it.
+    void replaceFile(std::initializer_list<QByteArrayView> parts, const QString& failure);
     QString memoText(const dbf::FieldLayout& field, const char* record) const;
     void storeMemos();
     RecordIndex* activeIndex() const;

@@ -15,6 +15,7 @@
 #include "ui/entry/invoerstartbalans.h"
 #include "ui/entry/invoeruitgaven.h"
 #include "ui/entry/kruisposten.h"
+#include "ui/overviews/rekoverzicht.h"
 #include "ui/preview/reportpreview.h"
 
 #include <QPushButton>
@@ -35,6 +36,7 @@ struct Screens::Parts {
     std::unique_ptr<TForm10> teBetalen;
     std::unique_ptr<TForm8> inkomsten;
     std::unique_ptr<TForm15> uitgaven;
+    std::unique_ptr<TForm32> rekeningOverzicht;
 };
 
 Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
@@ -128,6 +130,9 @@ void Screens::addStatementsAndAccounts() {
     parts_->accountList = std::make_unique<TQuickReport02>(data_, state_);
     parts_->rekeningen = std::make_unique<TForm4>(data_, state_, *parts_->accountList);
     openFromMainScreen(TForm1::Function::Rekeningen, parts_->rekeningen.get());
+    stepGauge();
+    parts_->rekeningOverzicht = std::make_unique<TForm32>(data_, state_);
+    openFromMainScreen(TForm1::Function::RekeningOverzicht, parts_->rekeningOverzicht.get());
     stepGauge();
 }
 

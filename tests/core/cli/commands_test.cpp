@@ -364,6 +364,7 @@ TEST(Commands, ReadingCommandsChangeNothingAlsoInAReadOnlyAdministration) {
         {"print", admin.path(), "rekeningen", "--pdf", output.file("rekeningen.pdf")},
         {"print", admin.path(), "winstverlies", "--pdf", output.file("winstverlies.pdf")},
         {"print", admin.path(), "balans", "--pdf", output.file("balans.pdf")},
+        {"print", admin.path(), "rekening", "101", "--pdf", output.file("rekening.pdf")},
     };
     for (const QStringList& arguments : commands) {
         const CommandResult result = runCommand(arguments);
