@@ -307,11 +307,14 @@ BookingLog::~BookingLog() {
 }
 
 BookingLog& BookingLog::of(const QString& directory) {
-    std::unique_ptr<BookingLog>& log = openLogs()[canonical(directory)];
-    if (!log) {
-        log.reset(new BookingLog(directory));
+    const QString key = canonical(directory);
+    auto place = openLogs().find(key);
+    if (place == openLogs().end()) {
+        // Entered once the log is open, so that an opening that fails leaves no empty entry.
+        place =
+            openLogs().emplace(key, std::unique_ptr<BookingLog>(new BookingLog(directory))).first;
     }
-    return *log;
+    return *place->second;
 }
 
 void BookingLog::release(const QString& directory) {
