@@ -33,7 +33,7 @@ def text(length):
 FIELDS = {
     "leden": [
         ("NAAM", text(40)), ("VOORNAAM", text(30)), ("STRAAT", text(40)), ("PCODE", text(10)),
-        ("PLAATS", text(40)), ("EMAIL", text(60)), ("BANKGIRO", text(15)),
+        ("PLAATS", text(40)), ("EMAIL", text(60)), ("BANKGIRO", text(34)),
         ("GEBDATUM", text(20)), ("TELEFOON1", text(12)), ("TELEFOON2", text(12)),
         ("SOORTLID", text(15)), ("CONTRIBUTI", text(15)),
     ] + [("KM%d" % i, text(40)) for i in range(1, 11)]
@@ -56,6 +56,11 @@ TOTAL_ACCOUNTS = [100, 110, 130, 400, 410, 420, 430, 440, 450, 460, 490,
 ALWAYS_SHOWN = {70, 101, 111, 201, 211}
 
 MEMBERS = 30
+# Members added with "kiwo import-members": bank accounts as long as the field holds (34), a
+# Dutch IBAN (18) and a Maltese one (31). Fields they leave out stay empty.
+IMPORTED = [("Ibanlid", "NL91ABNA0417164300"), ("Langlid", "MT84MALT011000012345MTLCAST001S"),
+            ("Volllid", "NL91 ABNA 0417 1643 00 privé €€€€€")]
+assert len(IMPORTED[2][1]) == 34
 DEMO_BOOKINGS = 50
 
 # Bookings made through "kiwo book": from, to, amount as typed, amount, date, text, option.
@@ -234,9 +239,26 @@ def check_open_items(name, table, option):
         name, [r["BEDRAG"] for r in records]))
 
 
+def import_members(kiwo, directory):
+    path = os.path.join(directory, "import.csv")
+    columns = ["Naam", "Email", "BankGiro"] + ["A" + month.lower() for month in MONTHS]
+    with open(path, "w", encoding="utf-8", newline="") as file:
+        writer = csv.writer(file)
+        writer.writerow(columns)
+        for name, account in IMPORTED:
+            writer.writerow([name, name.lower() + "@voorbeeld.nl", account] + ["T"] * 12)
+    run(kiwo, "import-members", directory, path)
+    os.remove(path)
+
+
 def check_members(table):
     records = table.records
-    expect(len(records) == MEMBERS, "leden: %d rows, expected %d" % (len(records), MEMBERS))
+    expected = MEMBERS + len(IMPORTED)
+    expect(len(records) == expected, "leden: %d rows, expected %d" % (len(records), expected))
+    accounts = {record["NAAM"]: record["BANKGIRO"] for record in records}
+    for name, account in IMPORTED:
+        expect(accounts.get(name) == account,
+               "leden: %s has bank account %r, imported %r" % (name, accounts.get(name), account))
     for row, record in enumerate(records, 1):
         expect(record["NAAM"] and "@" in record["EMAIL"],
                "leden row %d: name %r, e-mail %r" % (row, record["NAAM"], record["EMAIL"]))
@@ -271,6 +293,7 @@ def main():
         run(kiwo, "init", directory)
         run(kiwo, "demo", directory, "--members", str(MEMBERS),
             "--bookings", str(DEMO_BOOKINGS))
+        import_members(kiwo, directory)
         for source, target, typed, _, date, description, option in BOOKINGS:
             run(kiwo, "book", directory, source, target, typed, "--date", date,
                 "--desc", description, *([option] if option else []))

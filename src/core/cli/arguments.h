@@ -75,5 +75,6 @@ QString csvField(const QString& text);
 void addLedgerCommands(CommandTable& table);
 void addPrintCommand(CommandTable& table);
 void addYearEndCommands(CommandTable& table);
+void addMemberCommands(CommandTable& table);
 
 } // namespace commands

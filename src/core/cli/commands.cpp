@@ -13,6 +13,7 @@ const CommandTable& table() {
         addLedgerCommands(table);
         addPrintCommand(table);
         addYearEndCommands(table);
+        addMemberCommands(table);
         return table;
     }();
     return commands;

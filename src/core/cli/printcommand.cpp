@@ -11,7 +11,9 @@
 #include "core/statements/overviewfilters.h"
 #include "core/statements/overzichtmutrekeningen.h"
 #include "core/statements/printbalans.h"
+#include "core/statements/printcontribut.h"
 #include "core/statements/printcontrijour.h"
+#include "core/statements/printleden.h"
 #include "core/statements/printrekeningen.h"
 
 #include <QGuiApplication>
@@ -126,6 +128,16 @@ const std::map<QString, Printable>& printableReports() {
          listOf<TQuickReport06>(&TDataModule1::ontvangentabel, overviewfilters::openItems())},
         {QStringLiteral("tebetalen"),
          listOf<TQuickReport07>(&TDataModule1::betalentabel, overviewfilters::openItems())},
+        {QStringLiteral("leden1"),
+         listOf<TQuickReport01>(&TDataModule1::ledentabel, overviewfilters::members())},
+        {QStringLiteral("leden2"),
+         listOf<TQuickReport10>(&TDataModule1::ledentabel, overviewfilters::members())},
+        {QStringLiteral("leden3"),
+         listOf<TQuickReport13>(&TDataModule1::ledentabel, overviewfilters::members())},
+        {QStringLiteral("ledenalles"),
+         listOf<TQuickReport08>(&TDataModule1::ledentabel, overviewfilters::members())},
+        {QStringLiteral("contributies"),
+         listOf<TQuickReport03>(&TDataModule1::ledentabel, overviewfilters::contributions())},
         {QStringLiteral("rekening"),
          {{}, &TDataModule1::hulpT, &overviewfilters::statement(), accountStatement}},
     };
@@ -219,7 +231,9 @@ void addPrintCommand(CommandTable& table) {
                     QStringLiteral("print MAP RAPPORT --pdf BESTAND [--year JAAR] "
                                    "[--filter VELD=TEKST]\n"
                                    "      RAPPORT: winstverlies, balans, rekeningen, journaal, "
-                                   "teontvangen, tebetalen, rekening NUMMER")};
+                                   "teontvangen, tebetalen, rekening NUMMER,\n"
+                                   "               leden1, leden2, leden3, ledenalles, "
+                                   "contributies")};
     command.drawsText = true;
     table[QStringLiteral("print")] = command;
 }

@@ -46,7 +46,7 @@ TableSchema makeLeden() {
     TableSchema schema{QStringLiteral("leden.dbf"),
                        {text("Naam", 40), text("Voornaam", 30), text("Straat", 40),
                         text("Pcode", 10), text("Plaats", 40), text("Email", 60),
-                        text("BankGiro", 15), text("GebDatum", 20), text("Telefoon1", 12),
+                        text("BankGiro", 34), text("GebDatum", 20), text("Telefoon1", 12),
                         text("Telefoon2", 12), text("SoortLid", 15), text("Contributie", 15)}};
     for (int i = 1; i <= 10; ++i) {
         schema.fields.push_back(text(QStringLiteral("KM%1").arg(i), 40));

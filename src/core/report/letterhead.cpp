@@ -30,7 +30,6 @@ namespace letterhead {
 namespace {
 
 constexpr double kMillimetresPerPixel = 25.4 / 96.0;
-const QColor kFooterGrey(128, 128, 128);
 
 } // namespace
 
@@ -38,7 +37,11 @@ QSizeF logoSize(const ReportSettings& settings) {
     return QSizeF(settings.logoPixels) * kMillimetresPerPixel;
 }
 
-void addLogos(Band& band, const ReportSettings& settings) {
+double rightLogoLeft(QPageLayout::Orientation orientation) {
+    return orientation == QPageLayout::Landscape ? kRightLogoLeftLandscape : kRightLogoLeft;
+}
+
+void addLogos(Band& band, const ReportSettings& settings, double rightLogo) {
     if (settings.logo.isNull() || settings.logoPixels.isEmpty()) {
         return;
     }
@@ -47,17 +50,19 @@ void addLogos(Band& band, const ReportSettings& settings) {
         band.picture(QRectF(QPointF(0, 0), size), settings.logo);
     }
     if (settings.rightLogo) {
-        band.picture(QRectF(QPointF(kRightLogoLeft, 0), size), settings.logo);
+        band.picture(QRectF(QPointF(rightLogo, 0), size), settings.logo);
     }
 }
 
-Band pageHeader(const ReportSettings& settings, const QString& titleWords, double width) {
+Band pageHeader(const ReportSettings& settings, const QString& titleWords, double width,
+                double rightLogo, const QColor& titleColour) {
     Band band;
     band.height = kHeaderHeight;
-    addLogos(band, settings);
+    addLogos(band, settings, rightLogo);
     TextStyle title;
     title.pointSize = 14;
     title.bold = true;
+    title.colour = titleColour;
     band.text(QRectF(0, kLogoAreaHeight + 1, width, 7), titleWords + settings.associationName,
               title);
     return band;
@@ -67,10 +72,10 @@ Band footerBand(double width, const std::vector<FooterField>& left,
                 const std::vector<FooterField>& right) {
     Band band;
     band.height = kFooterHeight;
-    band.line(QLineF(0, 1, width, 1), kFooterGrey, 0.2);
+    band.line(QLineF(0, 1, width, 1), kGrey, 0.2);
     TextStyle style;
     style.pointSize = 8;
-    style.colour = kFooterGrey;
+    style.colour = kGrey;
     double x = 0;
     for (const FooterField& field : left) {
         band.text(QRectF(x, 2, field.width, 5), field.text, style);

@@ -33,19 +33,26 @@ QString printedDate(QDate date);
 // title words and the association name under them, and the page footer.
 namespace letterhead {
 
-constexpr double kRightLogoLeft = 96.0; // mm from the left margin
+constexpr double kRightLogoLeft = 96.0;           // mm from the left margin, portrait
+constexpr double kRightLogoLeftLandscape = 182.8; // on a landscape page
 constexpr double kLogoAreaHeight = 40.0;
 constexpr double kHeaderHeight = 48.0;
 constexpr double kFooterHeight = 8.0;
+// The grey of the footers, and of the titles of the reports whose titles print grey.
+inline const QColor kGrey{128, 128, 128};
 
 // The logo size on paper: the fitted size in pixels at 96 pixels per inch.
 QSizeF logoSize(const ReportSettings& settings);
 
+// Where the right logo frame starts on a page of that orientation.
+double rightLogoLeft(QPageLayout::Orientation orientation);
+
 // The logo frames that the switches let print, at the top of the band.
-void addLogos(Band& band, const ReportSettings& settings);
+void addLogos(Band& band, const ReportSettings& settings, double rightLogo = kRightLogoLeft);
 
 // Logos, then the title words followed by the association name.
-Band pageHeader(const ReportSettings& settings, const QString& titleWords, double width);
+Band pageHeader(const ReportSettings& settings, const QString& titleWords, double width,
+                double rightLogo = kRightLogoLeft, const QColor& titleColour = QColor(Qt::black));
 
 // A text of the footer line in a field of its own width.
 struct FooterField {

@@ -45,6 +45,7 @@ struct LineItem {
     QLineF line;
     QColor colour = QColor(Qt::black);
     double width = 0.2; // mm
+    Qt::PenStyle style = Qt::SolidLine;
 };
 
 // A rectangle, filled and/or framed; an invalid colour leaves that part out.

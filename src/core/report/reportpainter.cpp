@@ -33,7 +33,9 @@ public:
     }
 
     void operator()(const LineItem& item) const {
-        painter_.setPen(pen(item.colour, item.width));
+        QPen linePen = pen(item.colour, item.width);
+        linePen.setStyle(item.style);
+        painter_.setPen(linePen);
         painter_.drawLine(QLineF(device(item.line.p1()), device(item.line.p2())));
     }
 
