@@ -15,6 +15,8 @@
 #include "ui/entry/invoerstartbalans.h"
 #include "ui/entry/invoeruitgaven.h"
 #include "ui/entry/kruisposten.h"
+#include "ui/ledger/jaarafsluit.h"
+#include "ui/ledger/schonelei.h"
 #include "ui/overviews/rekoverzicht.h"
 #include "ui/preview/reportpreview.h"
 
@@ -36,6 +38,8 @@ struct Screens::Parts {
     std::unique_ptr<TForm10> teBetalen;
     std::unique_ptr<TForm8> inkomsten;
     std::unique_ptr<TForm15> uitgaven;
+    std::unique_ptr<TForm16> jaarAfsluiten;
+    std::unique_ptr<TForm31> schoneLei;
     std::unique_ptr<TForm32> rekeningOverzicht;
 };
 
@@ -48,6 +52,16 @@ Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
     , parts_(std::make_unique<Parts>()) {
     addStatementsAndAccounts();
     addBookingScreens();
+    addYearEndScreens();
+}
+
+void Screens::addYearEndScreens() {
+    parts_->jaarAfsluiten = std::make_unique<TForm16>(data_, state_);
+    openFromMainScreen(TForm1::Function::JaarAfsluiten, parts_->jaarAfsluiten.get());
+    stepGauge();
+    parts_->schoneLei = std::make_unique<TForm31>(data_, state_);
+    openFromMainScreen(TForm1::Function::SchoneLei, parts_->schoneLei.get());
+    stepGauge();
 }
 
 void Screens::addBookingScreens() {

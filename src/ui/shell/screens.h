@@ -36,6 +36,8 @@ private:
     // The screens that book: income, expenses, open items, cross postings, investments,
     // depreciation and the opening balance.
     void addBookingScreens();
+    // The year-end closing and the clean slate.
+    void addYearEndScreens();
     // Opens the screen from its main-screen button and gives it its shortcut buttons.
     void addEntryScreen(EntryScreen& screen, TForm1::Function function,
                         const std::vector<Shortcut>& shortcuts);
