@@ -11,10 +11,14 @@
 #include "core/data/dataerror.h"
 #include "core/data/dbftable.h"
 #include "core/ledger/declar.h"
+#include "core/report/reportpainter.h"
+#include "core/settings/appstate.h"
+#include "core/statements/printleden.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDate>
+#include <QGuiApplication>
 #include <QString>
 #include <cerrno>
 #include <chrono>
@@ -490,6 +494,47 @@ void filterMembers(benchmark::State& state, const Administration& administration
     });
 }
 
+// Laying out text measures it: the fonts need a GUI application, which needs no display.
+void ensureGuiApplication() {
+    if (QGuiApplication::instance()) {
+        return;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static int argc = 1;
+    static char name[] = "kiwo_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication application(argc, argv);
+}
+
+// "Alles", a block with every field of every member, laid out and written to a PDF.
+void printAllMembers(benchmark::State& state, const Administration& administration) {
+    guarded(state, [&] {
+        ensureGuiApplication();
+        const double baseline = rawReadSeconds(administration.directory / "leden.dbf");
+        const fs::path pdf = dataDirectory / "scratch" / "ledenalles.pdf";
+        fs::create_directories(pdf.parent_path());
+        TDataModule1 data;
+        data.setDataDirectory(qPath(administration.directory));
+        data.ledentabel.open();
+        AppState appState;
+        appState.associationName = QStringLiteral("Vereniging");
+        size_t pages = 0;
+        const double total = timeIterations(state, [&] {
+            const std::vector<report::Page> laidOut = TQuickReport08(data, appState).pages();
+            if (!report::writePdf(laidOut, qPath(pdf), QStringLiteral("ledenalles"))) {
+                throw std::runtime_error("the PDF could not be written");
+            }
+            pages = laidOut.size();
+        });
+        state.counters["rows"] = data.ledentabel.recordCount();
+        state.counters["pages"] = static_cast<double>(pages);
+        state.counters["pages_per_s"] = static_cast<double>(pages) * state.iterations() / total;
+        reportAgainst(state, total, baseline);
+    });
+}
+
 // --- accounts ------------------------------------------------------------------------------
 
 void packAccounts(benchmark::State& state, const Administration& administration) {
@@ -603,6 +648,7 @@ int main(int argc, char** argv) {
         [members](auto& state) { filterMembers(state, members, FilterKind::RawBytes); });
     add("filter_members_asString/10k",
         [members](auto& state) { filterMembers(state, members, FilterKind::AsString); });
+    add("print_members_all_pdf/10k", [members](auto& state) { printAllMembers(state, members); });
     add("pack_reindex_accounts", [members](auto& state) { packAccounts(state, members); });
     for (const Administration& a : administrations) {
         benchmark::RegisterBenchmark(("book_durable/" + a.label).c_str(),

@@ -36,6 +36,10 @@ DESCRIPTIONS = {
         "Same filter with asString(\"Naam\") + QString::contains(CaseInsensitive)",
         "read() of leden.dbf",
     ),
+    "print_members_all_pdf": (
+        "Lay out \"Alles\" (a block per member, every field) and write it to a PDF",
+        "read() of leden.dbf",
+    ),
     "pack_reindex_accounts": (
         "Pack and reindex rekeningen.dbf (exclusive, declar::packAndReindex; one deleted row)",
         "read() of rekeningen.dbf",
@@ -110,6 +114,8 @@ def notes_for(key, b):
         notes.append(f"{b['ns_per_field']:.0f} ns/field ({int(b['fields'])} fields)")
     if "x_fdatasync" in b:
         notes.append(f"{b['x_fdatasync']:.1f}x one fdatasync ({fmt_time(b['fdatasync_us'])})")
+    if "pages_per_s" in b:
+        notes.append(f"{fmt_count(b['pages'])} pages, {b['pages_per_s']:.0f} pages/s")
     if "rows_before" in b:
         notes.append(f"journal had {fmt_count(b['rows_before'])} rows")
     if b.get("run_type") == "aggregate":
@@ -225,7 +231,7 @@ def main():
         for name in names:
             b = runs[name]
             size = name.split("/")[1] if "/" in name else "-"
-            if key.startswith(("decode_", "filter_", "pack_")):
+            if key.startswith(("decode_", "filter_", "pack_", "print_")):
                 size = "-"
             if "error" in b:
                 out.append(f"| {what} | {size} | failed: {b['error']} | {baseline} | | | |")

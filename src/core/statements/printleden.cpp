@@ -31,6 +31,13 @@ report::TextStyle dataStyle() {
     return style;
 }
 
+// A member's value in its field; an empty one adds nothing to the page.
+void addValue(report::Band& band, const QRectF& rect, const QString& value) {
+    if (!value.isEmpty()) {
+        band.text(rect, value, dataStyle());
+    }
+}
+
 report::TextStyle labelStyle() {
     report::TextStyle style;
     style.pointSize = 8;
@@ -54,8 +61,8 @@ report::Band columnDetail(const ColumnLayout& layout, const QStringList& values)
     band.height = kRowHeight;
     for (size_t i = 0; i < layout.columns.size(); ++i) {
         const Column& column = layout.columns[i];
-        band.text(QRectF(column.left + 0.5, 0, column.width - 0.5, kRowHeight),
-                  values[qsizetype(i)], dataStyle());
+        addValue(band, QRectF(column.left + 0.5, 0, column.width - 0.5, kRowHeight),
+                 values[qsizetype(i)]);
     }
     return band;
 }
@@ -83,7 +90,7 @@ QStringList fieldsOf(const ColumnLayout& layout) {
 void labelled(report::Band& band, double left, double top, double labelWidth, const QString& label,
               const QString& value, double valueWidth) {
     band.text(QRectF(left, top, labelWidth, kBlockLine), label, labelStyle());
-    band.text(QRectF(left + labelWidth, top, valueWidth, kBlockLine), value, dataStyle());
+    addValue(band, QRectF(left + labelWidth, top, valueWidth, kBlockLine), value);
 }
 
 report::Band allBlock(const QStringList& values, double width) {
@@ -116,7 +123,7 @@ report::Band allBlock(const QStringList& values, double width) {
     };
 
     labelled(band, 0, top(0), 22, QStringLiteral("Naam + vn:"), values[Naam], 24);
-    band.text(QRectF(47, top(0), 22, kBlockLine), values[Voornaam], dataStyle());
+    addValue(band, QRectF(47, top(0), 22, kBlockLine), values[Voornaam]);
     const std::vector<std::pair<QString, qsizetype>> left = {
         {QStringLiteral("Straat:"), Straat},      {QStringLiteral("Pcode:"), Pcode},
         {QStringLiteral("Plaats:"), Plaats},      {QStringLiteral("Geb.datum:"), GebDatum},
@@ -126,7 +133,7 @@ report::Band allBlock(const QStringList& values, double width) {
         labelled(band, 0, top(int(i) + 1), 22, left[i].first, values[left[i].second], 47);
     }
     labelled(band, 0, top(6), 22, QStringLiteral("Telefoon nr:"), values[Telefoon1], 23);
-    band.text(QRectF(46, top(6), 23, kBlockLine), values[Telefoon2], dataStyle());
+    addValue(band, QRectF(46, top(6), 23, kBlockLine), values[Telefoon2]);
 
     const std::vector<std::pair<QString, qsizetype>> middle = {
         {QStringLiteral("Contributie:"), Contributie}, {QStringLiteral("Bank-giro:"), BankGiro},
@@ -140,7 +147,7 @@ report::Band allBlock(const QStringList& values, double width) {
 
     band.text(QRectF(137, top(0), 53, kBlockLine), QStringLiteral("Kenmerk 2 tm 7:"), labelStyle());
     for (int i = 0; i < 6; ++i) {
-        band.text(QRectF(137, top(i + 1), 53, kBlockLine), values[KM5 + i], dataStyle());
+        addValue(band, QRectF(137, top(i + 1), 53, kBlockLine), values[KM5 + i]);
     }
     return band;
 }
