@@ -6,6 +6,8 @@
 #include "core/data/tableschemas.h"
 #include "core/ledger/chart.h"
 #include "core/ledger/declar.h"
+#include "core/members/iban.h"
+#include "core/members/memberfields.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -113,8 +115,12 @@ void DemoBuilder::addMember(int number) {
                                                    .arg(QChar('A' + (number / 26) % 26)));
     members.setString(QStringLiteral("Plaats"), pick(kTowns));
     members.setString(QStringLiteral("Email"), QStringLiteral("lid%1@voorbeeld.nl").arg(number));
-    members.setString(QStringLiteral("BankGiro"),
-                      QStringLiteral("NL%1BANK0%2").arg(10 + number % 89).arg(100000 + number));
+    const QString account = iban::withCheckDigits(
+        QStringLiteral("NL"), QStringLiteral("BANK%1").arg(number, 10, 10, QLatin1Char('0')));
+    // An older member table's bank account field is too narrow for an IBAN: never cut one.
+    if (account.size() <= memberfields::width(members, field::kBankGiro)) {
+        members.setString(field::kBankGiro, account);
+    }
     members.setString(QStringLiteral("GebDatum"), QStringLiteral("%1-%2-%3")
                                                       .arg(1 + number % 28, 2, 10, QLatin1Char('0'))
                                                       .arg(1 + number % 12, 2, 10, QLatin1Char('0'))

@@ -61,6 +61,11 @@ Verdict check(const QString& text) {
     return remainder97(account) == 1 ? Verdict::Valid : Verdict::WrongCheckDigits;
 }
 
+QString withCheckDigits(const QString& countryCode, const QString& bban) {
+    const int checkDigits = 98 - remainder97(countryCode + QStringLiteral("00") + bban);
+    return countryCode + QStringLiteral("%1").arg(checkDigits, 2, 10, QLatin1Char('0')) + bban;
+}
+
 QString warning(const QString& text) {
     if (check(text) != Verdict::WrongCheckDigits) {
         return QString();

@@ -15,6 +15,10 @@ enum class Verdict {
 // looks like one when it is two letters, two digits and 11 to 30 letters and digits.
 Verdict check(const QString& text);
 
+// The IBAN of a national account number (BBAN) in the country, with its check digits: "NL",
+// "ABNA0417164300" gives "NL91ABNA0417164300". The BBAN holds capital letters and digits.
+QString withCheckDigits(const QString& countryCode, const QString& bban);
+
 // The warning to show the user for an account number whose check digits are wrong; empty when
 // there is nothing to warn about. The user may still store the number.
 QString warning(const QString& text);

@@ -59,6 +59,10 @@ TEST(MemberCsv, ExportedMembersImportBackEqual) {
     {
         OpenedTables data(source.path());
         DbfTable& members = data.ledentabel;
+        for (members.first(); !members.eof(); members.next()) {
+            EXPECT_EQ(iban::check(members.asString(field::kBankGiro)), iban::Verdict::Valid)
+                << "the example members have Dutch IBANs";
+        }
         members.append();
         members.setString(field::kNaam, QString::fromUtf8("D'Hondt, \"Zoë\" – café"));
         members.setString(field::kBankGiro, QStringLiteral("MT84MALT011000012345MTLCAST001S"));
@@ -218,6 +222,12 @@ TEST(MemberCsv, FreshTablesHoldAnyIbanAndOldOnesRefuseWhatTheyCannotHold) {
                                        "veld heeft plaats voor 15 tekens."))
         << refused.err.toStdString();
     EXPECT_EQ(fingerprint(old.path()), before);
+    // The example association leaves an IBAN out rather than cut it.
+    ASSERT_EQ(runCommand({"demo", old.path(), "--members", "2", "--bookings", "1"}).status, 0);
+    {
+        OpenedTables data(old.path());
+        EXPECT_EQ(visibleValues(data.ledentabel, field::kBankGiro), QStringList({"", ""}));
+    }
 
     ASSERT_EQ(runCommand({"import-members", fresh.path(), csv}).status, 0);
     OpenedTables data(fresh.path());
@@ -291,6 +301,9 @@ TEST(Iban, ChecksTheCheckDigitsOfWhatLooksLikeAnIban) {
                   c.verdict != Verdict::WrongCheckDigits)
             << c.text;
     }
+    EXPECT_EQ(iban::withCheckDigits("NL", "ABNA0417164300"), "NL91ABNA0417164300");
+    EXPECT_EQ(iban::withCheckDigits("GB", "WEST12345698765432"), "GB82WEST12345698765432");
+    EXPECT_EQ(iban::withCheckDigits("NO", "86011117947"), "NO9386011117947");
     EXPECT_EQ(iban::warning(" NL92ABNA0417164300 "),
               "Het rekeningnummer NL92ABNA0417164300 lijkt een IBAN, maar de controlecijfers "
               "kloppen niet. Controleer het nummer; u kunt het toch opslaan.");
