@@ -70,15 +70,15 @@ void addMemberCommands(CommandTable& table) {
         members,
         {},
         {},
-        QStringLiteral("members MAP  de leden als CSV: een kopregel met de veldnamen, dan een "
-                       "regel per lid; maandvlaggen als T (betaald) of F")};
+        QStringLiteral("members MAP          de leden als CSV: een kopregel met de veldnamen, dan "
+                       "een regel per lid;\n      maandvlaggen als T (betaald) of F")};
     table[QStringLiteral("import-members")] = {
         importMembers,
         {},
         {},
-        QStringLiteral("import-members MAP BESTAND.csv  voeg de leden uit een CSV-bestand (UTF-8, "
-                       "kolommen als 'kiwo members') in een keer toe; een foute regel weigert "
-                       "het hele bestand")};
+        QStringLiteral("import-members MAP BESTAND.csv\n      voeg de leden uit een CSV-bestand "
+                       "(UTF-8, kolommen als bij members) in een keer toe;\n      een regel die "
+                       "niet past weigert het hele bestand")};
 }
 
 } // namespace commands
