@@ -136,3 +136,18 @@ void AtomicWrite::writeTables() {
     }
     reach(Step::Done, written);
 }
+
+void postDurably(DbfTable& table) {
+    if (table.state() == DbfTable::State::Browse) {
+        return;
+    }
+    AtomicWrite write({&table});
+    table.post();
+    write.commit();
+}
+
+void deleteDurably(DbfTable& table) {
+    AtomicWrite write({&table});
+    table.deleteRecord();
+    write.commit();
+}

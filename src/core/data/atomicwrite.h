@@ -57,3 +57,9 @@ private:
     bool owner_ = true;
     bool finished_ = false;
 };
+
+// Posts the table's edit or insert in progress as one durable write; does nothing while the
+// table is browsing. Throws DataError, dropping the edit, when it cannot be stored.
+void postDurably(DbfTable& table);
+// Deletes the table's current row as one durable write.
+void deleteDurably(DbfTable& table);

@@ -223,6 +223,23 @@ void packAndReindex(DbfTable& table) {
     table.pack();
 }
 
+void packExclusively(DbfTable& table) {
+    table.close();
+    table.setExclusive(true);
+    try {
+        table.open();
+        packAndReindex(table);
+    } catch (...) {
+        table.close();
+        table.setExclusive(false);
+        table.open();
+        throw;
+    }
+    table.close();
+    table.setExclusive(false);
+    table.open();
+}
+
 LedgerCheck checkLedger(TDataModule1& data) {
     LedgerCheck check;
     for (int account : chart::detailAccounts()) {

@@ -68,6 +68,9 @@ void settleReceivable(TDataModule1& data, double amount);
 // Removes deleted rows of an exclusively opened table and rebuilds its indexes; fails with
 // "Table must be opened exclusive to pack" otherwise.
 void packAndReindex(DbfTable& table);
+// Closes the table, opens it exclusively, packs and reindexes it, and opens it shared again,
+// also when packing fails (whose error is thrown after).
+void packExclusively(DbfTable& table);
 
 struct LedgerCheck {
     double difference = 0.0;

@@ -54,23 +54,6 @@ void readConfiguration(AppState& state) {
     state.firstMonth = config.firstMonth;
 }
 
-void packAccounts(DbfTable& accounts) {
-    accounts.close();
-    accounts.setExclusive(true);
-    try {
-        accounts.open();
-        declar::packAndReindex(accounts);
-    } catch (...) {
-        accounts.close();
-        accounts.setExclusive(false);
-        accounts.open();
-        throw;
-    }
-    accounts.close();
-    accounts.setExclusive(false);
-    accounts.open();
-}
-
 } // namespace
 
 void runShowSequence(TDataModule1& data, AppState& state, QDate today, MainScreenStatus& status) {
@@ -83,7 +66,7 @@ void runShowSequence(TDataModule1& data, AppState& state, QDate today, MainScree
     readSettings(state);
     loadLogo(state, status);
     readConfiguration(state);
-    packAccounts(data.rekeningtabel);
+    declar::packExclusively(data.rekeningtabel);
     status.lastJournalNumber = ledgerquery::lastJournalNumber(data.journaaltabel);
     const declar::LedgerCheck check = declar::checkLedger(data);
     state.ledgerDifference = check.difference;

@@ -135,23 +135,7 @@ void TForm7::currentRowChanged() {
 
 void TForm7::move(RowNavigator::Move move) {
     storePending();
-    guarded([this, move] {
-        DbfTable& journal = table();
-        switch (move) {
-        case RowNavigator::Move::First:
-            journal.first();
-            break;
-        case RowNavigator::Move::Prior:
-            journal.prior();
-            break;
-        case RowNavigator::Move::Next:
-            journal.next();
-            break;
-        case RowNavigator::Move::Last:
-            journal.last();
-            break;
-        }
-    });
+    guarded([this, move] { moveTable(table(), move); });
     cursorLink()->showTablePosition();
     currentRowChanged();
 }

@@ -17,6 +17,10 @@
 #include "ui/entry/kruisposten.h"
 #include "ui/ledger/jaarafsluit.h"
 #include "ui/ledger/schonelei.h"
+#include "ui/members/invoercontri.h"
+#include "ui/members/invoerleden.h"
+#include "ui/overviews/mutaties.h"
+#include "ui/overviews/openitemoverview.h"
 #include "ui/overviews/rekoverzicht.h"
 #include "ui/preview/reportpreview.h"
 
@@ -38,9 +42,14 @@ struct Screens::Parts {
     std::unique_ptr<TForm10> teBetalen;
     std::unique_ptr<TForm8> inkomsten;
     std::unique_ptr<TForm15> uitgaven;
+    std::unique_ptr<TForm32> rekeningOverzicht;
     std::unique_ptr<TForm16> jaarAfsluiten;
     std::unique_ptr<TForm31> schoneLei;
-    std::unique_ptr<TForm32> rekeningOverzicht;
+    std::unique_ptr<TForm7> journaalmutaties;
+    std::unique_ptr<TForm13> overzichtTeBetalen;
+    std::unique_ptr<TForm14> overzichtTeOntvangen;
+    std::unique_ptr<TForm3> invoerLeden;
+    std::unique_ptr<TForm6> invoerContributies;
 };
 
 Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
@@ -53,6 +62,30 @@ Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
     addStatementsAndAccounts();
     addBookingScreens();
     addYearEndScreens();
+    addOverviews();
+    addMemberScreens();
+}
+
+void Screens::addMemberScreens() {
+    parts_->invoerLeden = std::make_unique<TForm3>(data_, state_);
+    openFromMainScreen(TForm1::Function::InvoerLeden, parts_->invoerLeden.get());
+    stepGauge();
+    parts_->invoerContributies = std::make_unique<TForm6>(data_, state_);
+    openFromMainScreen(TForm1::Function::Contributies, parts_->invoerContributies.get());
+    stepGauge();
+}
+
+void Screens::addOverviews() {
+    using F = TForm1::Function;
+    parts_->journaalmutaties = std::make_unique<TForm7>(data_, state_);
+    openFromMainScreen(F::Journaalmutaties, parts_->journaalmutaties.get());
+    stepGauge();
+    parts_->overzichtTeBetalen = std::make_unique<TForm13>(data_, state_);
+    openFromMainScreen(F::OverzichtTeBetalen, parts_->overzichtTeBetalen.get());
+    stepGauge();
+    parts_->overzichtTeOntvangen = std::make_unique<TForm14>(data_, state_);
+    openFromMainScreen(F::OverzichtTeOntvangen, parts_->overzichtTeOntvangen.get());
+    stepGauge();
 }
 
 void Screens::addYearEndScreens() {

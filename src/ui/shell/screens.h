@@ -33,6 +33,10 @@ private:
     // The profit-and-loss statement, the balance sheet and the account descriptions with their
     // print.
     void addStatementsAndAccounts();
+    // The journal and open-item overviews with their prints.
+    void addOverviews();
+    // The member register and the contributions.
+    void addMemberScreens();
     // The screens that book: income, expenses, open items, cross postings, investments,
     // depreciation and the opening balance.
     void addBookingScreens();

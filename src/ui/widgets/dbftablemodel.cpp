@@ -268,6 +268,9 @@ void TableCursorLink::userMoved(const QModelIndex& current) {
     DbfTable& table = model_->table();
     if (current.isValid() && table.active()) {
         try {
+            if (leaveRow_) {
+                leaveRow_();
+            }
             // Leaving a row posts an edit in progress, which can fail.
             table.moveTo(current.row() + 1);
         } catch (const DataError& error) {

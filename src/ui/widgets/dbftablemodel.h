@@ -98,6 +98,9 @@ public:
 
     // Selects the row the table is positioned on, after the screen moved the table itself.
     void showTablePosition();
+    // A step run before the user's move leaves the table's row, e.g. to store an edit in
+    // progress durably; the move goes ahead after it.
+    void setLeaveRowStep(std::function<void()> step) { leaveRow_ = std::move(step); }
 
 signals:
     // The current row changed, by the user or by following the table.
@@ -111,4 +114,5 @@ private:
     QPointer<QAbstractItemView> grid_;
     QPointer<DbfTableModel> model_;
     bool following_ = false; // set while the grid follows the table, not the user
+    std::function<void()> leaveRow_;
 };

@@ -1,5 +1,7 @@
 #include "ui/widgets/rownavigator.h"
 
+#include "core/data/dbftable.h"
+
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -44,6 +46,32 @@ void RowNavigator::showPosition(int row, int rows) {
 }
 
 void RowNavigator::setAutoRepeat(bool repeat) {
-    button(Move::Prior)->setAutoRepeat(repeat);
-    button(Move::Next)->setAutoRepeat(repeat);
+    for (Move move : {Move::Prior, Move::Next}) {
+        button(move)->setAutoRepeat(repeat);
+        button(move)->setAutoRepeatDelay(400);
+        button(move)->setAutoRepeatInterval(100);
+    }
+}
+
+void RowNavigator::setHints(const QStringList& hints) {
+    for (size_t i = 0; i < buttons_.size() && qsizetype(i) < hints.size(); ++i) {
+        buttons_[i]->setToolTip(hints[qsizetype(i)]);
+    }
+}
+
+void moveTable(DbfTable& table, RowNavigator::Move move) {
+    switch (move) {
+    case RowNavigator::Move::First:
+        table.first();
+        break;
+    case RowNavigator::Move::Prior:
+        table.prior();
+        break;
+    case RowNavigator::Move::Next:
+        table.next();
+        break;
+    case RowNavigator::Move::Last:
+        table.last();
+        break;
+    }
 }

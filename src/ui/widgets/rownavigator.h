@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 
+class DbfTable;
 class QToolButton;
 
 // Four picture buttons that move through the rows of a list: first, previous, next, last. A
@@ -19,8 +20,10 @@ public:
 
     // Sets the buttons for the 1-based row of `rows` (0 for no current row).
     void showPosition(int row, int rows);
-    // Held down, previous and next keep moving.
+    // Held down, previous and next keep moving: after 400 ms, then every 100 ms.
     void setAutoRepeat(bool repeat);
+    // The hints of first, previous, next and last.
+    void setHints(const QStringList& hints);
 
 signals:
     void moveRequested(RowNavigator::Move move);
@@ -28,3 +31,6 @@ signals:
 private:
     std::array<QToolButton*, 4> buttons_{};
 };
+
+// Moves the table as the navigator asks; throws DataError as the table does.
+void moveTable(DbfTable& table, RowNavigator::Move move);
