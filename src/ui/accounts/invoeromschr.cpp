@@ -1,5 +1,6 @@
 #include "ui/accounts/invoeromschr.h"
 
+#include "core/data/atomicwrite.h"
 #include "core/data/databases.h"
 #include "core/data/dataerror.h"
 #include "core/data/fieldnames.h"
@@ -337,7 +338,8 @@ void TForm4::storePending() {
         accounts.edit();
         accounts.setString(field::kNaam, name);
         accounts.setBoolean(field::kAltijdtonen, alwaysShow);
-        accounts.post();
+        postDurably(accounts);
+        state_.financialDataChanged = true;
         model_->rowChanged(row);
     } catch (const DataError& error) {
         accounts.cancel();

@@ -4,6 +4,7 @@
 #include "core/data/fieldnames.h"
 #include "core/ledger/declar.h"
 #include "core/report/wincolor.h"
+#include "core/settings/appstate.h"
 #include "ui/widgets/codepagelineedit.h"
 #include "ui/widgets/dbfilterpanel.h"
 #include "ui/widgets/tablegrid.h"
@@ -159,6 +160,7 @@ void TForm7::storePending() {
         description_->setText(loadedDescription_);
         return;
     }
+    state().financialDataChanged = true;
     // The row may have left the filter with its new description.
     descriptionRecord_.reset();
     model()->reload();

@@ -34,6 +34,7 @@ protected:
                    QWidget* parent);
 
     DbfTable& table() const { return table_; }
+    AppState& state() const { return state_; }
     DbfTableModel* model() const { return model_; }
     TableCursorLink* cursorLink() const { return link_; }
 

@@ -129,12 +129,14 @@ private slots:
         user::retype(nameField(), "Rabobank spaarrekening");
         user::click(alwaysShow());
         QCOMPARE(storedName(102), QString("Bank 2")); // not yet
+        QVERIFY(!books_->state().financialDataChanged);
 
         grid()->setFocus();
         QTest::keyClick(grid(), Qt::Key_Down);
         QCOMPARE(grid()->currentIndex().row(), rowOf(103));
         QCOMPARE(storedName(102), QString("Rabobank spaarrekening"));
         QVERIFY(storedAlwaysShow(102));
+        QVERIFY(books_->state().financialDataChanged); // a backup is offered at exit
         QCOMPARE(cell(rowOf(102), AccountsModel::Naam), QString("Rabobank spaarrekening"));
         QCOMPARE(cell(rowOf(102), AccountsModel::Altijdtonen), QString("True"));
         QCOMPARE(nameField()->text(), QString("Bank 3"));

@@ -142,6 +142,7 @@ private slots:
         QCOMPARE(cell(1, 2), QString("Koffie en thee"));
         user::retype(screen().descriptionEdit(), "Terugboeking huur");
         screen().close(); // closing stores the last change too
+        QVERIFY(books_->state().financialDataChanged);
         QCOMPARE(storedDescriptionsAfterRestart(),
                  QStringList({"Huur zaal maart", "Koffie en thee", "Terugboeking huur"}));
         DbfTable& table = journal();
