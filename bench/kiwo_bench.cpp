@@ -13,6 +13,7 @@
 #include "core/ledger/declar.h"
 #include "core/report/reportpainter.h"
 #include "core/settings/appstate.h"
+#include "core/statements/overzichtmutrekeningen.h"
 #include "core/statements/printleden.h"
 
 #include <benchmark/benchmark.h>
@@ -314,6 +315,36 @@ void walkByName(benchmark::State& state, const Administration& administration) {
         state.counters["matched"] = statement.matched;
         state.counters["ns_per_row"] = total / state.iterations() / statement.rows * 1e9;
         reportAgainst(state, total, baseline);
+    });
+}
+
+// The statement of the account built into hulp.dbf of a copy, as "Opbouwen vanuit Journaal"
+// does: the journal walk, the durable replacement of the table and its reopening.
+void statementBuild(benchmark::State& state, const Administration& administration) {
+    guarded(state, [&] {
+        const fs::path copy =
+            scratchCopy(administration.directory, "statement-" + administration.label);
+        const double baseline = rawReadSeconds(copy / "journaal.dbf");
+        {
+            TDataModule1 data;
+            data.setDataDirectory(qPath(copy));
+            data.openTables();
+            int lines = 0;
+            const double total = timeIterations(state, [&] {
+                lines = buildStatement(data.journaaltabel, data.hulpT, kStatementAccount);
+            });
+            Statement statement;
+            const int amount = data.hulpT.fieldIndex(QStringLiteral("Bedrag"));
+            for (data.hulpT.first(); !data.hulpT.eof(); data.hulpT.next()) {
+                statement.balance += data.hulpT.floatAt(amount);
+            }
+            checkStatement(administration, statement, "statement_build");
+            state.counters["rows"] = data.journaaltabel.recordCount();
+            state.counters["matched"] = lines;
+            reportAgainst(state, total, baseline);
+            data.closeTables();
+        }
+        fs::remove_all(copy);
     });
 }
 
@@ -637,6 +668,9 @@ int main(int argc, char** argv) {
     }
     for (const Administration& a : administrations) {
         add("walk_account_asFloat/" + a.label, [a](auto& state) { walkByName(state, a); });
+    }
+    for (const Administration& a : administrations) {
+        add("statement_build/" + a.label, [a](auto& state) { statementBuild(state, a); });
     }
     // The members and accounts tables are the same in every administration.
     const Administration& members = administrations.front();

@@ -20,6 +20,11 @@ DESCRIPTIONS = {
         "Same walk with asFloat(\"Vanrekening\") etc. by name",
         "read() of journaal.dbf",
     ),
+    "statement_build": (
+        "Build the statement of account 101 into hulp.dbf of a copy (journal walk, durable "
+        "replacement of the table)",
+        "read() of journaal.dbf",
+    ),
     "decode_members": (
         "Decode every field of every member (asString for text, asBoolean for the 36 marks)",
         "read() of leden.dbf",
@@ -54,6 +59,8 @@ SIZES = ["10k", "100k", "1m"]
 
 AIMS = [
     ("Walking 1,000,000 journal rows within 4x the raw read", ["walk_account_floatAt/1m"], 4.0),
+    ("Building the statement of account 101 from 1,000,000 journal rows within 6x the raw read",
+     ["statement_build/1m"], 6.0),
     ("Decoding every field of the 10,000-member table within 8x the raw read",
      ["decode_members/10k"], 8.0),
     ("A durable booking within 4x one fdatasync",

@@ -995,29 +995,25 @@ void DbfTable::pack() {
     }
     requireWritable();
     checkBrowseMode();
-    dbf::Header packed = header_;
-    packed.recordCount = store_.count() - deletedCount_;
-    QByteArray rows;
-    rows.reserve(qsizetype(packed.recordCount) * header_.recordLength);
+    RecordStore rows;
+    rows.reset(header_.recordLength, 0);
     for (uint32_t record = 0; record < store_.count(); ++record) {
         if (!store_.isDeleted(record)) {
-            rows.append(store_.record(record), header_.recordLength);
+            std::memcpy(rows.appendRecord(), store_.record(record), size_t(header_.recordLength));
         }
     }
-    replaceFile({dbf::encodeHeader(packed, QDate::currentDate()), rows},
-                QStringLiteral("Inpakken van %1 mislukt: %2."));
+    replaceFile(rows, QStringLiteral("Inpakken van %1 mislukt: %2."));
 }
 
-void DbfTable::replaceRecords(const char* records, uint32_t count) {
-    if (!active() || !exclusive_) {
-        throw DataError(QStringLiteral("De tabel %1 moet exclusief geopend zijn om haar rijen te "
-                                       "vervangen.")
-                            .arg(describe()));
-    }
+void DbfTable::replaceRecords(RecordStore& rows) {
     requireWritable();
     checkBrowseMode();
-    for (uint32_t record = 0; record < count; ++record) {
-        const char flag = records[size_t(record) * size_t(header_.recordLength)];
+    if (rows.count() > 0 && rows.recordLength() != header_.recordLength) {
+        throw DataError(
+            QStringLiteral("De rijen passen niet in %1; er is niets gewijzigd.").arg(path_));
+    }
+    for (uint32_t record = 0; record < rows.count(); ++record) {
+        const char flag = *rows.record(record);
         if (flag != dbf::kActiveFlag && flag != dbf::kDeletedFlag) {
             throw DataError(QStringLiteral("Rij %1 voor %2 begint niet met een "
                                            "verwijdermarkering; er is niets gewijzigd.")
@@ -1025,27 +1021,42 @@ void DbfTable::replaceRecords(const char* records, uint32_t count) {
                                 .arg(path_));
         }
     }
-    dbf::Header replaced = header_;
-    replaced.recordCount = count;
-    replaceFile({dbf::encodeHeader(replaced, QDate::currentDate()),
-                 QByteArrayView(records, qsizetype(count) * header_.recordLength)},
-                QStringLiteral("Vervangen van de rijen van %1 mislukt: %2."));
+    // Emptying the table needs it for this program alone: a shared lock is turned into an
+    // exclusive one for the replacement, refused while another program has the file open.
+    if (!exclusive_ && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        ::flock(fd_, LOCK_SH | LOCK_NB); // a failed conversion may have dropped the shared lock
+        throw DataError(
+            QStringLiteral("De tabel %1 is in gebruik door een ander programma.").arg(path_));
+    }
+    try {
+        replaceFile(rows, QStringLiteral("Vervangen van de rijen van %1 mislukt: %2."));
+    } catch (...) {
+        if (!exclusive_) {
+            ::flock(fd_, LOCK_SH | LOCK_NB);
+        }
+        throw;
+    }
 }
 
-void DbfTable::replaceFile(std::initializer_list<QByteArrayView> parts, const QString& failure) {
+void DbfTable::replaceFile(RecordStore& rows, const QString& failure) {
     // Rows move: the log's images name rows by position, so it must hold none.
-    BookingLog::checkpointIfOpen(QFileInfo(path_).absolutePath());
+    const QString directory = QFileInfo(path_).absolutePath();
+    if (BookingLog::hasCommittedEntries(directory)) {
+        BookingLog::checkpointIfOpen(directory);
+    }
+    dbf::Header header = header_;
+    header.recordCount = rows.count();
+    header.productionIndexFlag = false;
+    const QByteArray head = dbf::encodeHeader(header, QDate::currentDate());
+    const qint64 bytes = qint64(rows.count()) * header.recordLength;
     // The new table is written beside the old one and then takes its place, so an
     // interruption never leaves a half-written file.
     const QString temporary = path_ + QStringLiteral(".pak");
     int fd = posixfile::openFile(temporary, O_RDWR | O_CREAT | O_TRUNC);
     try {
-        qint64 offset = 0;
-        for (QByteArrayView part : parts) {
-            posixfile::writeAt(fd, part.data(), part.size(), offset, temporary);
-            offset += part.size();
-        }
-        posixfile::writeAt(fd, QByteArray(1, dbf::kEndOfFile), offset, temporary);
+        posixfile::writeAt(fd, head, 0, temporary);
+        posixfile::writeAt(fd, rows.data(), bytes, head.size(), temporary);
+        posixfile::writeAt(fd, QByteArray(1, dbf::kEndOfFile), head.size() + bytes, temporary);
         posixfile::syncData(fd, temporary);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
             std::rename(QFile::encodeName(temporary).constData(),
@@ -1057,11 +1068,23 @@ void DbfTable::replaceFile(std::initializer_list<QByteArrayView> parts, const QS
         QFile::remove(temporary);
         throw;
     }
-    posixfile::syncDirectory(QFileInfo(path_).absolutePath());
     posixfile::closeFile(fd_);
     fd_ = fd;
-    reload();
+    if (!exclusive_) {
+        ::flock(fd_, LOCK_SH | LOCK_NB);
+    }
+    // The rows just written become the table's, without reading them back.
+    header_ = header;
+    store_.swap(rows);
+    rows.reset(1, 0);
+    deletedCount_ = 0;
+    for (uint32_t record = 0; record < store_.count(); ++record) {
+        deletedCount_ += store_.isDeleted(record) ? 1 : 0;
+    }
+    rebuildIndexes();
+    resync(std::nullopt);
     first();
+    posixfile::syncDirectory(directory);
 }
 
 void DbfTable::flushBuffers() {

@@ -10,7 +10,6 @@
 #include <QString>
 #include <array>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -141,11 +140,13 @@ public:
     // Removes the deleted rows from the file and rebuilds the indexes. The table must be open
     // exclusively.
     void pack();
-    // Replaces every row by `count` records of this table's layout laid end to end, each
-    // starting with its deletion mark, in one durable step: the new file is written beside the
-    // old one, synced, and takes its place, so an interruption leaves the old rows. Much faster
-    // than one post per row. The table must be open exclusively.
-    void replaceRecords(const char* records, uint32_t count);
+    // Replaces every row by the records of `rows` (this table's record length, each starting
+    // with its deletion mark) in one durable step: the new file is written beside the old one,
+    // synced, and takes its place, so an interruption leaves the old rows. Much faster than one
+    // post per row. The table is held exclusively meanwhile (refused while another program has
+    // it open) and keeps its own access afterwards. On success the table takes the records over
+    // and `rows` holds none; on failure nothing changed.
+    void replaceRecords(RecordStore& rows);
 
     // Calls `visit` with every stored record that is not deleted, in stored order, whatever
     // the filter and index: for walks over a whole table. The cursor does not move.
@@ -222,9 +223,9 @@ private:
     bool positionOnRecord(uint32_t record);
     void writeToFile(uint32_t record, const char* image);
     void writeHeaderStamp();
-    // Writes the parts as a new file beside the table's, syncs it and renames it over the
-    // table's file, then reads the table from it.
-    void replaceFile(std::initializer_list<QByteArrayView> parts, const QString& failure);
+    // Writes the rows as a new file beside the table's, syncs it and renames it over the table's
+    // file, then takes the rows over as the table's own.
+    void replaceFile(RecordStore& rows, const QString& failure);
     QString memoText(const dbf::FieldLayout& field, const char* record) const;
     void storeMemos();
     RecordIndex* activeIndex() const;

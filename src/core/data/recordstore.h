@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 // The records of an open table, held in memory as they stand in the file.
 class RecordStore {
@@ -37,6 +38,13 @@ public:
     }
 
     void truncate(uint32_t count) { count_ = count < count_ ? count : count_; }
+
+    void swap(RecordStore& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(count_, other.count_);
+        std::swap(capacityBytes_, other.capacityBytes_);
+        std::swap(recordLength_, other.recordLength_);
+    }
 
 private:
     // Capacity is kept in bytes: the same buffer serves tables of other record lengths.

@@ -94,6 +94,38 @@ std::optional<long long> wholeNumber(QByteArrayView text) {
     return value;
 }
 
+// Writes the negated value of a stored number in place of the field's text, without parsing
+// it: a minus sign is dropped, or put before the first digit when a blank is free there; zero
+// stays as it is. False, leaving the field alone, when the text is anything else.
+bool negateStoredNumber(char* text, int length) {
+    int first = 0;
+    while (first < length && text[first] == ' ') {
+        ++first;
+    }
+    if (first == length) {
+        return false;
+    }
+    if (text[first] == '-') {
+        text[first] = ' ';
+        return true;
+    }
+    bool zero = true;
+    for (int at = first; at < length; ++at) {
+        const char c = text[at];
+        if ((c < '0' || c > '9') && c != '.') {
+            return false;
+        }
+        zero = zero && (c == '0' || c == '.');
+    }
+    if (!zero) {
+        if (first == 0) {
+            return false;
+        }
+        text[first - 1] = '-';
+    }
+    return true;
+}
+
 bool holdsAccount(const RecordView& row, int fieldNo, int account) {
     if (const std::optional<long long> whole = wholeNumber(row.rawText(fieldNo))) {
         return *whole == account;
@@ -110,42 +142,36 @@ public:
         , fields_{lineField(journal, statement, field::kJrNr),
                   lineField(journal, statement, field::kDatum),
                   lineField(journal, statement, field::kOmschrijving)}
-        , amount_(lineField(journal, statement, field::kBedrag)) {}
+        , amount_(lineField(journal, statement, field::kBedrag)) {
+        rows_.reset(recordLength_, 0);
+    }
 
     void add(const RecordView& row, double sign) {
-        const size_t start = bytes_.size();
-        bytes_.resize(start + size_t(recordLength_), ' ');
-        char* line = bytes_.data() + start;
+        char* line = rows_.appendRecord();
+        std::memset(line, ' ', size_t(recordLength_));
         for (const LineField& field : fields_) {
             putField(line, field, row, statement_);
         }
-        if (sign > 0 && amount_.sameShape) {
+        // The stored amount as it is, or negated in its text; otherwise converted.
+        if (amount_.sameShape) {
             putField(line, amount_, row, statement_);
-        } else {
+        }
+        if (!amount_.sameShape ||
+            (sign < 0 && !negateStoredNumber(line + amount_.to->offset, amount_.to->def.length))) {
             // Adding 0 keeps a negated 0 from being stored as -0.
             putNumber(line, *amount_.to, sign * row.floatAt(amount_.from) + 0.0, statement_);
         }
-        ++count_;
     }
 
-    const char* data() const { return bytes_.data(); }
-    uint32_t count() const { return count_; }
+    RecordStore& rows() { return rows_; }
 
 private:
     const DbfTable& statement_;
     int recordLength_;
     LineField fields_[3];
     LineField amount_;
-    std::vector<char> bytes_;
-    uint32_t count_ = 0;
+    RecordStore rows_;
 };
-
-// Reopens the table with the access asked, keeping its filter.
-void reopen(DbfTable& table, bool exclusive) {
-    table.close();
-    table.setExclusive(exclusive);
-    table.open();
-}
 
 } // namespace
 
@@ -165,23 +191,10 @@ int buildStatement(const DbfTable& journal, DbfTable& statement, int account) {
             records.add(row, 1.0);
         }
     });
-    // Emptying the table needs it for this program alone; afterwards it is shared again, also
-    // when the replacement failed and left the previous statement.
-    try {
-        reopen(statement, true);
-        statement.replaceRecords(records.data(), records.count());
-        reopen(statement, false);
-    } catch (...) {
-        statement.close();
-        statement.setExclusive(false);
-        try {
-            statement.open();
-        } catch (const DataError&) {
-            // The first failure is the one to report.
-        }
-        throw;
-    }
-    return int(records.count());
+    const int lines = int(records.rows().count());
+    // Held exclusively while its rows are replaced, refused while another program reads it.
+    statement.replaceRecords(records.rows());
+    return lines;
 }
 
 StatementHeading buildAccountStatement(TDataModule1& data, const NumberFormat& format) {

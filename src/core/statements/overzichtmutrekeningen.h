@@ -21,9 +21,9 @@ struct StatementHeading {
 // the account, in journal order: a journal row whose from-account is the account gives a line
 // with its amount negated, and then, independently, a row whose to-account is the account gives
 // a line with its amount as it is. The journal is read as stored, whatever its filter. The
-// statement table is held exclusively while its rows are replaced and is open shared afterwards;
-// the new rows take the place of the old in one durable step, so a failure leaves the previous
-// statement. Returns the number of lines.
+// statement table is held exclusively while its rows are replaced (refused while another
+// program reads it) and keeps its own access afterwards; the new rows take the place of the old
+// in one durable step, so a failure leaves the previous statement. Returns the number of lines.
 int buildStatement(const DbfTable& journal, DbfTable& statement, int account);
 
 // "Opbouwen vanuit Journaal": builds the statement of the account the accounts table stands on

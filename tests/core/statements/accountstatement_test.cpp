@@ -31,6 +31,18 @@ protected:
 
     QStringList statement(const QString& field) { return visibleValues(data().hulpT, field); }
 
+    // Whether another program can open the statement to read it beside this one.
+    bool sharedWithOtherPrograms() {
+        DbfTable reader("hulp.dbf");
+        reader.setDirectory(admin_.directory.path());
+        try {
+            reader.open();
+            return true;
+        } catch (const DataError&) {
+            return false;
+        }
+    }
+
     OpenAdministration admin_;
 };
 
@@ -55,7 +67,17 @@ TEST_F(AccountStatement, EachLineIsSignedFromTheAccountsSide) {
     buildStatement(data().journaaltabel, data().hulpT, 101);
     EXPECT_EQ(statement("Omschrijving"), QStringList({"Huur zaal", "Subsidie gemeente"}));
     EXPECT_EQ(statement("Datum"), QStringList({"01-03-2026", "02-03-2026"}));
-    EXPECT_FALSE(data().hulpT.exclusive()); // shared again, for other programs to read
+    EXPECT_TRUE(sharedWithOtherPrograms());
+}
+
+TEST_F(AccountStatement, NegativeAndZeroAmountsAreNegatedExactly) {
+    declar::book(data(), 111, 402, "Correctie", QDate(2026, 3, 4), -5.25);
+    declar::book(data(), 111, 402, "Nul", QDate(2026, 3, 5), 0.0);
+    declar::book(data(), 402, 111, "Grootste", QDate(2026, 3, 6), 999999999.99);
+    buildStatement(data().journaaltabel, data().hulpT, 111);
+    EXPECT_EQ(statement("Bedrag"), QStringList({"5.2500", "0.0000", "999999999.9900"}));
+    buildStatement(data().journaaltabel, data().hulpT, 402);
+    EXPECT_EQ(statement("Bedrag"), QStringList({"-5.2500", "0.0000", "-999999999.9900"}));
 }
 
 TEST_F(AccountStatement, TheJournalFilterDoesNotNarrowTheStatement) {
@@ -110,7 +132,7 @@ TEST_F(AccountStatement, AFailedBuildLeavesThePreviousStatement) {
         posixfile::setOperationHook({});
         EXPECT_EQ(statement("Bedrag"), QStringList({"-50.0000", "20.0000"})) << c.what;
         EXPECT_TRUE(data().hulpT.active());
-        EXPECT_FALSE(data().hulpT.exclusive());
+        EXPECT_TRUE(sharedWithOtherPrograms()) << c.what;
         EXPECT_EQ(QDir(admin_.directory.path()).entryList({"hulp*"}, QDir::Files),
                   QStringList({"hulp.dbf"}))
             << c.what;
