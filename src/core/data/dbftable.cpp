@@ -515,6 +515,15 @@ void DbfTable::moveTo(int row) {
     bof_ = eof_ = false;
 }
 
+std::optional<uint32_t> DbfTable::storedRecord() const {
+    return state_ == State::Browse ? currentRecord() : std::nullopt;
+}
+
+bool DbfTable::moveToStoredRecord(uint32_t record) {
+    requireBrowsable();
+    return positionOnRecord(record);
+}
+
 RecordView DbfTable::rowView(int row) const {
     requireActive();
     if (row < 1 || row > rowCount()) {

@@ -95,6 +95,11 @@ public:
     int recNo() const;
     // Moves to the visible row at the 1-based position.
     void moveTo(int row);
+    // The place in the file of the record the cursor stands on (0 for the first stored record),
+    // which stays the same while rows are filtered or reordered; nothing without a current row.
+    std::optional<uint32_t> storedRecord() const;
+    // Moves to the stored record when it is one of the visible rows; false otherwise.
+    bool moveToStoredRecord(uint32_t record);
     // The stored record of the visible row at the 1-based position, read without moving the
     // cursor (an edit in progress is not included). Valid until the table next changes. Throws
     // DataError when the table is closed or has no such row.
