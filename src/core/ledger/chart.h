@@ -20,8 +20,6 @@ inline const std::vector<int> kIncomeGroups = {700, 710, 720, 730, 740, 750, 760
 constexpr int kPayables = 201;
 constexpr int kReceivables = 211;
 constexpr int kDepositDifferences = 901;
-// Read by the budget as its depreciation line; not part of the chart, so it may be missing.
-constexpr int kBudgetDepreciation = 470;
 
 struct Account {
     int number;

@@ -1,0 +1,24 @@
+#include "core/budget/comparison.h"
+
+namespace budget {
+
+std::vector<ComparisonRow> comparisonRows(const std::vector<BudgetLine>& lines,
+                                          const std::vector<double>& budgets) {
+    std::vector<ComparisonRow> rows;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const double budget = i < budgets.size() ? budgets[i] : 0.0;
+        const double actual = lines[i].actual;
+        if (budget != 0.0 || actual != 0.0) {
+            rows.push_back({lines[i].name, budget, actual, actual - budget});
+        }
+    }
+    return rows;
+}
+
+ChartPlacement chartPlacement(Side side, int rowsPrinted) {
+    const int k = rowsPrinted + 1; // the row counter after the last filled row
+    return side == Side::Income ? ChartPlacement{120 + 10 * k, 702 - 10 * k}
+                                : ChartPlacement{121 + 10 * k, 712 - 10 * k};
+}
+
+} // namespace budget

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/budget/budgetlines.h"
+
+#include <optional>
+#include <vector>
+
+// A stored budget set against the books, line by line: what the progress prints list and the
+// comparison charts draw.
+namespace budget {
+
+struct ComparisonRow {
+    QString name;
+    double budget = 0.0;     // B
+    double actual = 0.0;     // A
+    double difference = 0.0; // D = A - B
+    // D under "Meer" when it is zero or above, otherwise its absolute value under "Minder".
+    std::optional<double> more() const {
+        return difference >= 0.0 ? std::optional(difference) : std::nullopt;
+    }
+    std::optional<double> less() const {
+        return difference < 0.0 ? std::optional(-difference) : std::nullopt;
+    }
+};
+
+// The lines that take part, in line order: those whose budget or actual figure is not zero.
+// `budgets` holds the stored amounts of the side's lines.
+std::vector<ComparisonRow> comparisonRows(const std::vector<BudgetLine>& lines,
+                                          const std::vector<double>& budgets);
+
+// Where a progress print's chart stands under its rows, in layout units of 1/96 inch from the
+// top of the detail band: its top follows the rows, its bottom stays put.
+struct ChartPlacement {
+    int top = 0;
+    int height = 0;
+    int bottom() const { return top + height; }
+};
+ChartPlacement chartPlacement(Side side, int rowsPrinted);
+
+} // namespace budget
