@@ -1,8 +1,11 @@
 #include "core/budget/budgetlines.h"
 
+#include "core/data/atomicwrite.h"
+#include "core/data/dataerror.h"
 #include "core/data/dbftable.h"
 #include "core/ledger/chart.h"
 #include "core/ledger/ledgerqueries.h"
+#include "core/members/memberfields.h"
 
 namespace budget {
 
@@ -100,21 +103,31 @@ std::vector<double> readStoredAmounts(const DbfTable& budgets, Side side) {
     return amounts;
 }
 
-void storeAmounts(DbfTable& budgets, const BudgetLines& lines) {
-    if (budgets.state() == DbfTable::State::Browse) {
-        if (budgets.isEmpty()) {
-            budgets.append();
-        } else {
-            budgets.edit();
+void storeBudget(DbfTable& budgets, const BudgetLines& lines, const BudgetLabel& label,
+                 bool asNew) {
+    // A text is refused whole, never cut to fit its field.
+    for (const auto& [field, text] :
+         {std::pair{QStringLiteral("jaar"), label.year},
+          std::pair{QStringLiteral("Omschrijving"), label.description}}) {
+        if (const QString refused = memberfields::refusal(budgets, field, text);
+            !refused.isEmpty()) {
+            throw DataError(refused);
         }
     }
+    if (asNew || budgets.isEmpty()) {
+        budgets.append();
+    } else {
+        budgets.edit();
+    }
     try {
+        budgets.setString(QStringLiteral("jaar"), label.year);
+        budgets.setString(QStringLiteral("Omschrijving"), label.description);
         for (Side side : {Side::Income, Side::Expense}) {
             for (const BudgetLine& line : lines.lines(side)) {
                 budgets.setFloat(line.field, line.budgeted);
             }
         }
-        budgets.post();
+        postDurably(budgets);
     } catch (...) {
         budgets.cancel();
         throw;
@@ -124,6 +137,31 @@ void storeAmounts(DbfTable& budgets, const BudgetLines& lines) {
 QString currentDescription(const DbfTable& budgets) {
     return budgets.isEmpty() ? QString()
                              : budgets.asString(QStringLiteral("Omschrijving")).trimmed();
+}
+
+bool selectBudget(DbfTable& budgets, const QString& name) {
+    const QString wanted = name.trimmed();
+    const int current = budgets.recNo();
+    for (budgets.first(); !budgets.eof(); budgets.next()) {
+        for (const QString& field : {QStringLiteral("Omschrijving"), QStringLiteral("jaar")}) {
+            if (budgets.asString(field).trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
+                return true;
+            }
+        }
+    }
+    if (current > 0) {
+        budgets.moveTo(current);
+    }
+    return false;
+}
+
+BudgetLines storedBudget(const DbfTable& accounts, const DbfTable& budgets) {
+    BudgetLines lines;
+    lines.refill(accounts);
+    for (Side side : {Side::Income, Side::Expense}) {
+        lines.setBudgeted(side, readStoredAmounts(budgets, side));
+    }
+    return lines;
 }
 
 } // namespace budget

@@ -63,10 +63,23 @@ private:
 
 // The budgeted amounts of the budget table's current record, zeros when it holds none.
 std::vector<double> readStoredAmounts(const DbfTable& budgets, Side side);
-// Writes both sides' budgeted amounts into the current record of the budget table and posts it;
-// an empty table gets its first record. Nothing else of the record changes.
-void storeAmounts(DbfTable& budgets, const BudgetLines& lines);
+// The year and description a stored budget is known by.
+struct BudgetLabel {
+    QString year;
+    QString description;
+};
+// Stores both sides' budgeted amounts with their label as one durable write: into a new record
+// when `asNew` or the table holds none, otherwise into the current record. A text its field
+// cannot hold whole is refused (DataError). On failure the table is as before.
+void storeBudget(DbfTable& budgets, const BudgetLines& lines, const BudgetLabel& label, bool asNew);
 // The description of the budget table's current record, empty when it holds none.
 QString currentDescription(const DbfTable& budgets);
+
+// Moves the budget table to the first stored budget, in the table's order, whose description or
+// year is `name` (case ignored); false, leaving the cursor, when none is.
+bool selectBudget(DbfTable& budgets, const QString& name);
+// The lines with the books' names and figures and the amounts of the budget table's current
+// record: what the headless prints show.
+BudgetLines storedBudget(const DbfTable& accounts, const DbfTable& budgets);
 
 } // namespace budget

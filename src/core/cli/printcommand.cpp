@@ -1,3 +1,4 @@
+#include "core/budget/budgetlines.h"
 #include "core/cli/arguments.h"
 #include "core/data/cp1252.h"
 #include "core/data/dataerror.h"
@@ -11,6 +12,7 @@
 #include "core/statements/overviewfilters.h"
 #include "core/statements/overzichtmutrekeningen.h"
 #include "core/statements/printbalans.h"
+#include "core/statements/printbegroot.h"
 #include "core/statements/printcontribut.h"
 #include "core/statements/printcontrijour.h"
 #include "core/statements/printleden.h"
@@ -79,6 +81,8 @@ struct Printable {
     // For a report of one account, whose number follows the report's name: readies the tables
     // for that account (before a filter applies) and gives what lays out its pages.
     std::function<Pages(TDataModule1&, const AppState&, int account)> forAccount;
+    // Reads a stored budget: the first in the table's order, or the one --budget names.
+    bool readsBudget = false;
 };
 
 // An account of the chart, given on the command line.
@@ -99,6 +103,28 @@ Printable::Pages accountStatement(TDataModule1& data, const AppState& state, int
     return [statement](TDataModule1& data, const AppState& state) {
         return TQuickReport11(data, state).pages(statement->heading());
     };
+}
+
+// A report of the stored budget the budget table stands on.
+Printable ofBudget(Printable::Pages pages) {
+    Printable printable;
+    printable.pages = std::move(pages);
+    printable.readsBudget = true;
+    return printable;
+}
+
+// Moves the budget table to the budget --budget names, or to its first budget.
+void chooseBudget(const Arguments& arguments, const Printable& report, DbfTable& budgets) {
+    const bool named = arguments.has(QStringLiteral("--budget"));
+    if (named && !report.readsBudget) {
+        throw UsageError{QStringLiteral("--budget hoort alleen bij de begrotingsrapporten.")};
+    }
+    budgets.first();
+    const QString name = arguments.value(QStringLiteral("--budget"));
+    if (named && !budget::selectBudget(budgets, name)) {
+        throw UsageError{
+            QStringLiteral("Er is geen begroting met jaar of omschrijving '%1'.").arg(name)};
+    }
 }
 
 template <typename Report>
@@ -140,6 +166,12 @@ const std::map<QString, Printable>& printableReports() {
          listOf<TQuickReport03>(&TDataModule1::ledentabel, overviewfilters::contributions())},
         {QStringLiteral("rekening"),
          {{}, &TDataModule1::hulpT, &overviewfilters::statement(), accountStatement}},
+        {QStringLiteral("begroting"), ofBudget([](TDataModule1& data, const AppState& state) {
+             TQuickReport09 report(state);
+             report.fill(budget::storedBudget(data.rekeningtabel, data.begrotingtabel),
+                         budget::currentDescription(data.begrotingtabel));
+             return report.pages();
+         })},
     };
     return reports;
 }
@@ -206,6 +238,7 @@ int print(const Arguments& arguments, QTextStream& out) {
     const AppState state = printState(directory, year);
     TDataModule1 data;
     openTables(data, directory, Access::Read);
+    chooseBudget(arguments, report, data.begrotingtabel);
     const Printable::Pages layOut =
         account ? report.forAccount(data, state, *account) : report.pages;
     if (arguments.has(QStringLiteral("--filter"))) {
@@ -226,14 +259,15 @@ int print(const Arguments& arguments, QTextStream& out) {
 
 void addPrintCommand(CommandTable& table) {
     Command command{print,
-                    {QStringLiteral("--pdf"), QStringLiteral("--year"), QStringLiteral("--filter")},
+                    {QStringLiteral("--pdf"), QStringLiteral("--year"), QStringLiteral("--filter"),
+                     QStringLiteral("--budget")},
                     {},
                     QStringLiteral("print MAP RAPPORT --pdf BESTAND [--year JAAR] "
-                                   "[--filter VELD=TEKST]\n"
+                                   "[--filter VELD=TEKST] [--budget NAAM]\n"
                                    "      RAPPORT: winstverlies, balans, rekeningen, journaal, "
                                    "teontvangen, tebetalen, rekening NUMMER,\n"
                                    "               leden1, leden2, leden3, ledenalles, "
-                                   "contributies")};
+                                   "contributies, begroting")};
     command.drawsText = true;
     table[QStringLiteral("print")] = command;
 }

@@ -91,12 +91,21 @@ TEST_F(BudgetBooks, StoredAmountsRoundTripAndAnEmptyTableGetsItsFirstRecord) {
     BudgetLines lines;
     lines.lines(Side::Income)[32].budgeted = 12.5;
     lines.lines(Side::Expense)[33].budgeted = 1200.0;
-    budget::storeAmounts(budgets, lines);
+    budget::storeBudget(budgets, lines, {"2026", "Begroting 2026"}, false);
     EXPECT_EQ(budgets.recordCount(), 1);
+    lines.lines(Side::Income)[32].budgeted = 7.0;
+    budget::storeBudget(budgets, lines, {"2027", "Begroting 2027"}, true);
+    EXPECT_EQ(budgets.recordCount(), 2);
+    // A description longer than its field is refused whole.
+    EXPECT_ANY_THROW(budget::storeBudget(budgets, lines, {"2028", QString(41, 'x')}, true));
+    EXPECT_EQ(budgets.recordCount(), 2);
+    EXPECT_EQ(budgets.state(), DbfTable::State::Browse);
 
     admin_.data.closeTables();
     OpenedTables reopened(admin_.directory.path());
-    reopened.begrotingtabel.first();
+    ASSERT_TRUE(budget::selectBudget(reopened.begrotingtabel, "begroting 2026"));
+    EXPECT_EQ(budget::currentDescription(reopened.begrotingtabel), "Begroting 2026");
+    EXPECT_FALSE(budget::selectBudget(reopened.begrotingtabel, "2030"));
     EXPECT_DOUBLE_EQ(budget::readStoredAmounts(reopened.begrotingtabel, Side::Income)[32], 12.5);
     EXPECT_DOUBLE_EQ(budget::readStoredAmounts(reopened.begrotingtabel, Side::Expense)[33], 1200.0);
 }
