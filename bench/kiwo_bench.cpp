@@ -15,12 +15,18 @@
 #include "core/settings/appstate.h"
 #include "core/statements/overzichtmutrekeningen.h"
 #include "core/statements/printleden.h"
+#include "ui/members/invoerleden.h"
+#include "ui/overviews/mutaties.h"
+#include "ui/widgets/dbfilterpanel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDate>
-#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QString>
+#include <QToolButton>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -525,7 +531,8 @@ void filterMembers(benchmark::State& state, const Administration& administration
     });
 }
 
-// Laying out text measures it: the fonts need a GUI application, which needs no display.
+// Laying out text measures it: the fonts need a GUI application, which needs no display; the
+// screens need a widget application, offscreen as well.
 void ensureGuiApplication() {
     if (QGuiApplication::instance()) {
         return;
@@ -536,7 +543,89 @@ void ensureGuiApplication() {
     static int argc = 1;
     static char name[] = "kiwo_bench";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
+    static QApplication application(argc, argv);
+}
+
+// --- screens -------------------------------------------------------------------------------
+
+// The administration opened as the desktop program opens it, for a screen over it.
+struct OpenedProgram {
+    explicit OpenedProgram(const fs::path& directory) {
+        data.setDataDirectory(qPath(directory));
+        data.openTables(TDataModule1::Access::Read);
+        state.dataDirectory = qPath(directory);
+        state.associationName = QStringLiteral("Vereniging");
+    }
+    ~OpenedProgram() { data.closeTables(); }
+
+    TDataModule1 data;
+    AppState state;
+};
+
+// "Journaalmutaties" opened (filter on, count, grid) and the user's jump to the last row.
+void journalOverviewToLastRow(benchmark::State& state, const Administration& administration) {
+    guarded(state, [&] {
+        ensureGuiApplication();
+        const double baseline = rawReadSeconds(administration.directory / "journaal.dbf");
+        OpenedProgram program(administration.directory);
+        TForm7 screen(program.data, program.state);
+        int row = 0;
+        const double total = timeIterations(
+            state,
+            [&] {
+                screen.show();
+                screen.navigator()->button(RowNavigator::Move::Last)->click();
+                QApplication::processEvents();
+                row = program.data.journaaltabel.recNo();
+            },
+            [&] { screen.close(); });
+        if (row != program.data.journaaltabel.recordCount()) {
+            throw std::runtime_error("the overview did not reach the last row");
+        }
+        state.counters["rows"] = row;
+        reportAgainst(state, total, baseline);
+    });
+}
+
+// "Invoer leden" opened with its record count shown, or a name typed into its Naam filter box.
+enum class MemberScreenStep { Open, FilterOnName };
+
+void memberScreen(benchmark::State& state, const Administration& administration,
+                  MemberScreenStep step) {
+    guarded(state, [&] {
+        ensureGuiApplication();
+        const double baseline = rawReadSeconds(administration.directory / "leden.dbf");
+        OpenedProgram program(administration.directory);
+        TForm3 screen(program.data, program.state);
+        QLineEdit* nameBox = screen.filterPanel()->editFor(QStringLiteral("Naam"));
+        QString shown;
+        const double total = timeIterations(
+            state,
+            [&] {
+                if (step == MemberScreenStep::Open) {
+                    screen.show();
+                } else {
+                    nameBox->setText(QStringLiteral("dijk"));
+                }
+                QApplication::processEvents();
+                shown = screen.recordCount()->text();
+            },
+            [&] {
+                if (step == MemberScreenStep::Open) {
+                    screen.close();
+                } else {
+                    screen.show();
+                    nameBox->clear();
+                }
+            });
+        if (shown.toInt() != program.data.ledentabel.recordCount()) {
+            throw std::runtime_error("the record count is not the one shown");
+        }
+        state.counters["rows"] = program.data.ledentabel.liveRecordCount();
+        state.counters["shown"] = shown.toInt();
+        reportAgainst(state, total, baseline);
+        screen.close();
+    });
 }
 
 // "Alles", a block with every field of every member, laid out and written to a PDF.
@@ -684,6 +773,14 @@ int main(int argc, char** argv) {
         [members](auto& state) { filterMembers(state, members, FilterKind::AsString); });
     add("print_members_all_pdf/10k", [members](auto& state) { printAllMembers(state, members); });
     add("pack_reindex_accounts", [members](auto& state) { packAccounts(state, members); });
+    for (const Administration& a : administrations) {
+        add("journal_overview_last/" + a.label,
+            [a](auto& state) { journalOverviewToLastRow(state, a); });
+    }
+    add("member_screen_open/10k",
+        [members](auto& state) { memberScreen(state, members, MemberScreenStep::Open); });
+    add("member_screen_filter/10k",
+        [members](auto& state) { memberScreen(state, members, MemberScreenStep::FilterOnName); });
     for (const Administration& a : administrations) {
         benchmark::RegisterBenchmark(("book_durable/" + a.label).c_str(),
                                      [a](benchmark::State& state) { durableBookings(state, a); })

@@ -45,6 +45,18 @@ DESCRIPTIONS = {
         "Lay out \"Alles\" (a block per member, every field) and write it to a PDF",
         "read() of leden.dbf",
     ),
+    "journal_overview_last": (
+        "Open Journaalmutaties (filter on, count, grid) and jump to its last row",
+        "read() of journaal.dbf",
+    ),
+    "member_screen_open": (
+        "Open Invoer leden with its record count shown",
+        "read() of leden.dbf",
+    ),
+    "member_screen_filter": (
+        "Type \"dijk\" into the Naam filter box of Invoer leden: grid and record count follow",
+        "read() of leden.dbf",
+    ),
     "pack_reindex_accounts": (
         "Pack and reindex rekeningen.dbf (exclusive, declar::packAndReindex; one deleted row)",
         "read() of rekeningen.dbf",
@@ -67,6 +79,12 @@ AIMS = [
      ["book_durable/10k", "book_durable/100k", "book_durable/1m"], 4.0),
     ("The members filter within 10x the raw read of leden.dbf", ["filter_members_rawText/10k"],
      10.0),
+    ("Opening Journaalmutaties on 1,000,000 journal rows and jumping to the last row within 2x "
+     "the raw read", ["journal_overview_last/1m"], 2.0),
+    ("Opening Invoer leden with its record count within 10x the raw read of leden.dbf",
+     ["member_screen_open/10k"], 10.0),
+    ("A name typed into the Naam filter of Invoer leden within 10x the raw read of leden.dbf",
+     ["member_screen_filter/10k"], 10.0),
 ]
 
 
