@@ -6,6 +6,7 @@
 #include "core/statements/printbalans.h"
 #include "core/statements/printrekeningen.h"
 #include "ui/accounts/invoeromschr.h"
+#include "ui/budget/invoerbegroot.h"
 #include "ui/entry/Tebetalen.h"
 #include "ui/entry/Teontvangen.h"
 #include "ui/entry/afschrijvingen.h"
@@ -50,6 +51,8 @@ struct Screens::Parts {
     std::unique_ptr<TForm14> overzichtTeOntvangen;
     std::unique_ptr<TForm3> invoerLeden;
     std::unique_ptr<TForm6> invoerContributies;
+    budget::BudgetLines budgetLines; // shared by the budget screens and chart 1
+    std::unique_ptr<TForm30> begroting;
 };
 
 Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
@@ -64,6 +67,13 @@ Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
     addYearEndScreens();
     addOverviews();
     addMemberScreens();
+    addBudgetScreens();
+}
+
+void Screens::addBudgetScreens() {
+    parts_->begroting = std::make_unique<TForm30>(data_, state_, parts_->budgetLines);
+    openFromMainScreen(TForm1::Function::Begroting, parts_->begroting.get());
+    stepGauge();
 }
 
 void Screens::addMemberScreens() {

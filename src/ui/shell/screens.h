@@ -42,6 +42,8 @@ private:
     void addBookingScreens();
     // The year-end closing and the clean slate.
     void addYearEndScreens();
+    // The budget entry, the budget comparison and the two charts.
+    void addBudgetScreens();
     // Opens the screen from its main-screen button and gives it its shortcut buttons.
     void addEntryScreen(EntryScreen& screen, TForm1::Function function,
                         const std::vector<Shortcut>& shortcuts);
