@@ -15,6 +15,12 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<BudgetLine>& lines,
     return rows;
 }
 
+Comparison compareWithBooks(BudgetLines& lines, const DbfTable& accounts, const DbfTable& budgets) {
+    lines.refill(accounts);
+    return {comparisonRows(lines.lines(Side::Income), readStoredAmounts(budgets, Side::Income)),
+            comparisonRows(lines.lines(Side::Expense), readStoredAmounts(budgets, Side::Expense))};
+}
+
 ChartPlacement chartPlacement(Side side, int rowsPrinted) {
     const int k = rowsPrinted + 1; // the row counter after the last filled row
     return side == Side::Income ? ChartPlacement{120 + 10 * k, 702 - 10 * k}

@@ -28,6 +28,17 @@ struct ComparisonRow {
 std::vector<ComparisonRow> comparisonRows(const std::vector<BudgetLine>& lines,
                                           const std::vector<double>& budgets);
 
+// Both sides of the stored budget the budget table stands on against the books. Refills the
+// lines' names and actual figures; their budgeted amounts (the entry screen's) stay.
+struct Comparison {
+    std::vector<ComparisonRow> income;
+    std::vector<ComparisonRow> expense;
+    const std::vector<ComparisonRow>& rows(Side side) const {
+        return side == Side::Income ? income : expense;
+    }
+};
+Comparison compareWithBooks(BudgetLines& lines, const DbfTable& accounts, const DbfTable& budgets);
+
 // Where a progress print's chart stands under its rows, in layout units of 1/96 inch from the
 // top of the detail band: its top follows the rows, its bottom stays put.
 struct ChartPlacement {

@@ -17,6 +17,7 @@
 #include "core/statements/printcontrijour.h"
 #include "core/statements/printleden.h"
 #include "core/statements/printrekeningen.h"
+#include "core/statements/voortgang.h"
 
 #include <QGuiApplication>
 #include <QImageReader>
@@ -113,6 +114,17 @@ Printable ofBudget(Printable::Pages pages) {
     return printable;
 }
 
+// A progress print of the stored budget against the books.
+template <typename Print> Printable progressOf() {
+    return ofBudget([](TDataModule1& data, const AppState& state) {
+        budget::BudgetLines lines;
+        Print print(state);
+        print.fill(budget::compareWithBooks(lines, data.rekeningtabel, data.begrotingtabel)
+                       .rows(print.side()));
+        return print.pages();
+    });
+}
+
 // Moves the budget table to the budget --budget names, or to its first budget.
 void chooseBudget(const Arguments& arguments, const Printable& report, DbfTable& budgets) {
     const bool named = arguments.has(QStringLiteral("--budget"));
@@ -172,6 +184,8 @@ const std::map<QString, Printable>& printableReports() {
                          budget::currentDescription(data.begrotingtabel));
              return report.pages();
          })},
+        {QStringLiteral("voortgang-inkomsten"), progressOf<TQuickReport15>()},
+        {QStringLiteral("voortgang-uitgaven"), progressOf<TQuickReport16>()},
     };
     return reports;
 }
@@ -267,7 +281,9 @@ void addPrintCommand(CommandTable& table) {
                                    "      RAPPORT: winstverlies, balans, rekeningen, journaal, "
                                    "teontvangen, tebetalen, rekening NUMMER,\n"
                                    "               leden1, leden2, leden3, ledenalles, "
-                                   "contributies, begroting")};
+                                   "contributies,\n"
+                                   "               begroting, voortgang-inkomsten, "
+                                   "voortgang-uitgaven")};
     command.drawsText = true;
     table[QStringLiteral("print")] = command;
 }
