@@ -7,6 +7,7 @@
 #include "core/statements/printrekeningen.h"
 #include "ui/accounts/invoeromschr.h"
 #include "ui/budget/invoerbegroot.h"
+#include "ui/budget/vergelijk.h"
 #include "ui/entry/Tebetalen.h"
 #include "ui/entry/Teontvangen.h"
 #include "ui/entry/afschrijvingen.h"
@@ -53,6 +54,7 @@ struct Screens::Parts {
     std::unique_ptr<TForm6> invoerContributies;
     budget::BudgetLines budgetLines; // shared by the budget screens and chart 1
     std::unique_ptr<TForm30> begroting;
+    std::unique_ptr<TForm35> voortgang;
 };
 
 Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
@@ -73,6 +75,9 @@ Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
 void Screens::addBudgetScreens() {
     parts_->begroting = std::make_unique<TForm30>(data_, state_, parts_->budgetLines);
     openFromMainScreen(TForm1::Function::Begroting, parts_->begroting.get());
+    stepGauge();
+    parts_->voortgang = std::make_unique<TForm35>(data_, state_, parts_->budgetLines);
+    openFromMainScreen(TForm1::Function::BegrotingVoortgang, parts_->voortgang.get());
     stepGauge();
 }
 

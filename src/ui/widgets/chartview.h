@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/report/barchart.h"
+
+#include <QWidget>
+
+// A chart on screen, drawn by the same function that draws it in the prints.
+class ChartView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChartView(QWidget* parent = nullptr);
+
+    void setChart(report::ChartSpec chart);
+    const report::ChartSpec& chart() const { return chart_; }
+    void setLook(report::BarLook look);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    report::ChartSpec chart_;
+};
