@@ -8,6 +8,7 @@
 #include "core/settings/settingsfiles.h"
 #include "core/shell/logofit.h"
 #include "core/statements/balans.h"
+#include "core/statements/grafieken.h"
 #include "core/statements/openitemlist.h"
 #include "core/statements/overviewfilters.h"
 #include "core/statements/overzichtmutrekeningen.h"
@@ -186,6 +187,17 @@ const std::map<QString, Printable>& printableReports() {
          })},
         {QStringLiteral("voortgang-inkomsten"), progressOf<TQuickReport15>()},
         {QStringLiteral("voortgang-uitgaven"), progressOf<TQuickReport16>()},
+        {QStringLiteral("grafiek1"), {[](TDataModule1& data, const AppState& state) {
+             budget::BudgetLines lines;
+             TQR1 chart(data, state, lines);
+             chart.build();
+             return chart.pages();
+         }}},
+        {QStringLiteral("grafiek2"), {[](TDataModule1& data, const AppState& state) {
+             TQuickReport14 chart(data, state);
+             chart.build(true, true);
+             return chart.pages();
+         }}},
     };
     return reports;
 }
@@ -283,7 +295,7 @@ void addPrintCommand(CommandTable& table) {
                                    "               leden1, leden2, leden3, ledenalles, "
                                    "contributies,\n"
                                    "               begroting, voortgang-inkomsten, "
-                                   "voortgang-uitgaven")};
+                                   "voortgang-uitgaven, grafiek1, grafiek2")};
     command.drawsText = true;
     table[QStringLiteral("print")] = command;
 }

@@ -3,6 +3,7 @@
 #include "core/data/databases.h"
 #include "core/settings/appstate.h"
 #include "core/statements/balans.h"
+#include "core/statements/grafieken.h"
 #include "core/statements/printbalans.h"
 #include "core/statements/printrekeningen.h"
 #include "ui/accounts/invoeromschr.h"
@@ -26,6 +27,7 @@
 #include "ui/overviews/rekoverzicht.h"
 #include "ui/preview/reportpreview.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 // The screens and reports, owned for the whole run.
@@ -55,6 +57,10 @@ struct Screens::Parts {
     budget::BudgetLines budgetLines; // shared by the budget screens and chart 1
     std::unique_ptr<TForm30> begroting;
     std::unique_ptr<TForm35> voortgang;
+    std::unique_ptr<TQR1> chart1;
+    std::unique_ptr<TQuickReport14> chart2;
+    std::unique_ptr<ReportPreviewer> chart1Preview;
+    std::unique_ptr<ReportPreviewer> chart2Preview;
 };
 
 Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
@@ -78,6 +84,32 @@ void Screens::addBudgetScreens() {
     stepGauge();
     parts_->voortgang = std::make_unique<TForm35>(data_, state_, parts_->budgetLines);
     openFromMainScreen(TForm1::Function::BegrotingVoortgang, parts_->voortgang.get());
+    stepGauge();
+    addCharts();
+}
+
+void Screens::addCharts() {
+    parts_->chart1 = std::make_unique<TQR1>(data_, state_, parts_->budgetLines);
+    parts_->chart1Preview = std::make_unique<ReportPreviewer>(
+        QStringLiteral("Grafiek 1"), QStringLiteral("grafiek1.pdf"), [this] {
+            parts_->chart1->build();
+            return parts_->chart1->pages();
+        });
+    mainScreen_.setAction(TForm1::Function::Grafiek1,
+                          [this] { parts_->chart1Preview->open(&mainScreen_); });
+    parts_->chart2 = std::make_unique<TQuickReport14>(data_, state_);
+    parts_->chart2Preview = std::make_unique<ReportPreviewer>(
+        QStringLiteral("Grafiek 2"), QStringLiteral("grafiek2.pdf"), [this] {
+            // The two check boxes beside "Grafiek 2" choose its bars and its running means.
+            const auto ticked = [this](const char* name) {
+                const auto* option = mainScreen_.findChild<QCheckBox*>(QString::fromLatin1(name));
+                return option && option->isChecked();
+            };
+            parts_->chart2->build(ticked("Grafiek2Optie1"), ticked("Grafiek2Optie2"));
+            return parts_->chart2->pages();
+        });
+    mainScreen_.setAction(TForm1::Function::Grafiek2,
+                          [this] { parts_->chart2Preview->open(&mainScreen_); });
     stepGauge();
 }
 

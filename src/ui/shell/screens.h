@@ -44,6 +44,8 @@ private:
     void addYearEndScreens();
     // The budget entry, the budget comparison and the two charts.
     void addBudgetScreens();
+    // "Grafiek 1" and "Grafiek 2" of the main screen.
+    void addCharts();
     // Opens the screen from its main-screen button and gives it its shortcut buttons.
     void addEntryScreen(EntryScreen& screen, TForm1::Function function,
                         const std::vector<Shortcut>& shortcuts);
