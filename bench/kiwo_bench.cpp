@@ -13,6 +13,7 @@
 #include "core/ledger/declar.h"
 #include "core/report/reportpainter.h"
 #include "core/settings/appstate.h"
+#include "core/statements/chartseries.h"
 #include "core/statements/overzichtmutrekeningen.h"
 #include "core/statements/printleden.h"
 #include "ui/members/invoerleden.h"
@@ -351,6 +352,23 @@ void statementBuild(benchmark::State& state, const Administration& administratio
             data.closeTables();
         }
         fs::remove_all(copy);
+    });
+}
+
+// Chart 2's series: one walk over the whole journal, summing income and expenses per month.
+void chart2Series(benchmark::State& state, const Administration& administration) {
+    guarded(state, [&] {
+        const double baseline = rawReadSeconds(administration.directory / "journaal.dbf");
+        DbfTable journal(QStringLiteral("journaal.dbf"));
+        journal.setDirectory(qPath(administration.directory));
+        journal.open();
+        chartseries::MonthlySeries series;
+        const double total = timeIterations(state, [&] {
+            series = chartseries::monthlySeries(journal, 0, 2026);
+            benchmark::DoNotOptimize(series);
+        });
+        state.counters["rows"] = journal.recordCount();
+        reportAgainst(state, total, baseline);
     });
 }
 
@@ -760,6 +778,9 @@ int main(int argc, char** argv) {
     }
     for (const Administration& a : administrations) {
         add("statement_build/" + a.label, [a](auto& state) { statementBuild(state, a); });
+    }
+    for (const Administration& a : administrations) {
+        add("chart2_series/" + a.label, [a](auto& state) { chart2Series(state, a); });
     }
     // The members and accounts tables are the same in every administration.
     const Administration& members = administrations.front();
