@@ -25,6 +25,10 @@ DESCRIPTIONS = {
         "replacement of the table)",
         "read() of journaal.dbf",
     ),
+    "chart2_series": (
+        "Chart 2's series from the whole journal: income and expenses per month (one walk)",
+        "read() of journaal.dbf",
+    ),
     "decode_members": (
         "Decode every field of every member (asString for text, asBoolean for the 36 marks)",
         "read() of leden.dbf",
@@ -73,6 +77,8 @@ AIMS = [
     ("Walking 1,000,000 journal rows within 4x the raw read", ["walk_account_floatAt/1m"], 4.0),
     ("Building the statement of account 101 from 1,000,000 journal rows within 6x the raw read",
      ["statement_build/1m"], 6.0),
+    ("Building chart 2's series from 1,000,000 journal rows within 4x the raw read",
+     ["chart2_series/1m"], 4.0),
     ("Decoding every field of the 10,000-member table within 8x the raw read",
      ["decode_members/10k"], 8.0),
     ("A durable booking within 4x one fdatasync",
