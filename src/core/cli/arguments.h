@@ -76,5 +76,6 @@ void addLedgerCommands(CommandTable& table);
 void addPrintCommand(CommandTable& table);
 void addYearEndCommands(CommandTable& table);
 void addMemberCommands(CommandTable& table);
+void addMaintenanceCommands(CommandTable& table);
 
 } // namespace commands

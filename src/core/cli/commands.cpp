@@ -14,6 +14,7 @@ const CommandTable& table() {
         addPrintCommand(table);
         addYearEndCommands(table);
         addMemberCommands(table);
+        addMaintenanceCommands(table);
         return table;
     }();
     return commands;

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
@@ -365,9 +364,7 @@ void TForm1::stopProgramma() {
     if (state_.financialDataChanged &&
         askConfirmation(this, QStringLiteral("Gegevens in financiële administratie zijn "
                                              "gewijzigd, backup maken?"))) {
-        QMessageBox::information(this, QStringLiteral("Backup"),
-                                 QStringLiteral("Backup maken is nog niet beschikbaar in deze "
-                                                "versie. Het programma blijft open."));
+        button(Function::Backup)->click();
         return;
     }
     close();

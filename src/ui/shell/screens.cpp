@@ -20,6 +20,9 @@
 #include "ui/entry/kruisposten.h"
 #include "ui/ledger/jaarafsluit.h"
 #include "ui/ledger/schonelei.h"
+#include "ui/maintenance/backuppen.h"
+#include "ui/maintenance/instellingen.h"
+#include "ui/maintenance/restore.h"
 #include "ui/members/invoercontri.h"
 #include "ui/members/invoerleden.h"
 #include "ui/overviews/mutaties.h"
@@ -54,6 +57,9 @@ struct Screens::Parts {
     std::unique_ptr<TForm14> overzichtTeOntvangen;
     std::unique_ptr<TForm3> invoerLeden;
     std::unique_ptr<TForm6> invoerContributies;
+    std::unique_ptr<TForm17> backup;
+    std::unique_ptr<TForm18> restore;
+    std::unique_ptr<TForm21> instellingen;
     budget::BudgetLines budgetLines; // shared by the budget screens and chart 1
     std::unique_ptr<TForm30> begroting;
     std::unique_ptr<TForm35> voortgang;
@@ -75,6 +81,7 @@ Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
     addYearEndScreens();
     addOverviews();
     addMemberScreens();
+    addMaintenanceScreens();
     addBudgetScreens();
 }
 
@@ -110,6 +117,18 @@ void Screens::addCharts() {
         });
     mainScreen_.setAction(TForm1::Function::Grafiek2,
                           [this] { parts_->chart2Preview->open(&mainScreen_); });
+    stepGauge();
+}
+
+void Screens::addMaintenanceScreens() {
+    parts_->backup = std::make_unique<TForm17>(data_, state_);
+    openFromMainScreen(TForm1::Function::Backup, parts_->backup.get());
+    stepGauge();
+    parts_->restore = std::make_unique<TForm18>(data_, state_);
+    openFromMainScreen(TForm1::Function::Restore, parts_->restore.get());
+    stepGauge();
+    parts_->instellingen = std::make_unique<TForm21>(data_, state_);
+    openFromMainScreen(TForm1::Function::Instellingen, parts_->instellingen.get());
     stepGauge();
 }
 

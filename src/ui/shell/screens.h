@@ -46,6 +46,8 @@ private:
     void addBudgetScreens();
     // "Grafiek 1" and "Grafiek 2" of the main screen.
     void addCharts();
+    // Backup, restore and the settings with the choice of administration.
+    void addMaintenanceScreens();
     // Opens the screen from its main-screen button and gives it its shortcut buttons.
     void addEntryScreen(EntryScreen& screen, TForm1::Function function,
                         const std::vector<Shortcut>& shortcuts);

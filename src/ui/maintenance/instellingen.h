@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/maintenance/administrationswitch.h"
+#include "core/maintenance/mailaccount.h"
+#include "ui/shell/functionscreen.h"
+
+#include <QImage>
+#include <optional>
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class TDataModule1;
+struct AppState;
+
+// "Instellingen": the settings of the current administration (logo and its printing, mail
+// sender and server, decimal comma, first month, association name), saved whenever the screen
+// closes, and the choice of administration.
+class TForm21 : public FunctionScreen {
+    Q_OBJECT
+public:
+    TForm21(TDataModule1& data, AppState& state, QWidget* parent = nullptr);
+
+    enum Box { Address, SenderName, Server, Account, Port };
+    QLineEdit* mailBox(Box box) const { return mailBoxes_[static_cast<std::size_t>(box)]; }
+    QLineEdit* associationName() const { return associationName_; }
+    QCheckBox* printLogo() const { return printLogo_; }
+    QCheckBox* printLogoLeft() const { return printLogoLeft_; }
+    QCheckBox* printLogoRight() const { return printLogoRight_; }
+    QCheckBox* decimalComma() const { return decimalComma_; }
+    QComboBox* firstMonth() const { return firstMonth_; }
+    QButtonGroup* administrations() const { return administrations_; }
+    QPushButton* chooseButton() const { return choose_; }
+    QLabel* currentLogo() const { return currentLogo_; }
+    QLabel* newLogo() const { return newLogo_; }
+    const QString& logoExtension() const { return logoExtension_; }
+
+    // Saves what the screen shows into the current administration; false, with the reason
+    // shown, when a file cannot be written.
+    bool save();
+
+protected:
+    void prepareForShow() override;
+    void cleanUpOnClose() override;
+
+private:
+    QWidget* buildLogo();
+    QWidget* buildAdministrations();
+    QWidget* buildOptions();
+    QWidget* buildMail();
+    void addMailBox(QGridLayout* grid, int row, const QString& label, int length,
+                    const QStringList& explanation);
+    void showSettings(const administrationswitch::Settings& settings);
+    void showLogo(QLabel* frame, const QImage& picture);
+    void selectCurrentAdministration();
+    void loadLogo();
+    void transferLogo();
+    void fetchMailAccount();
+    void chooseAdministration();
+
+    TDataModule1& data_;
+    AppState& state_;
+    administrationswitch::Settings settings_;
+    QLabel* title_;
+    QLabel* currentLogo_;
+    QLabel* newLogo_;
+    QImage chosenLogo_;
+    QString chosenLogoFile_;
+    QString logoExtension_;
+    QButtonGroup* administrations_;
+    QPushButton* choose_;
+    QCheckBox* printLogo_;
+    QCheckBox* printLogoLeft_;
+    QCheckBox* printLogoRight_;
+    QCheckBox* decimalComma_;
+    QComboBox* firstMonth_;
+    QLineEdit* associationName_;
+    std::vector<QLineEdit*> mailBoxes_;
+    std::optional<MailAccount> foundAccount_;
+};

@@ -1,0 +1,120 @@
+#include "core/settings/administrations.h"
+#include "core/settings/settingsfiles.h"
+#include "support/qtestmain.h"
+#include "support/screentestbed.h"
+#include "ui/maintenance/instellingen.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+// "Instellingen" on the main screen: the settings and the choice of administration.
+class InstellingenTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainScreenTestbed> program_;
+
+    TForm21* openScreen() {
+        user::click(program_->mainScreen().button(TForm1::Function::Instellingen));
+        return qobject_cast<TForm21*>(MainScreenTestbed::visibleWindow("Instellingen"));
+    }
+    void closeScreen(TForm21* screen) {
+        user::click(screen->findChild<QPushButton*>("SluitVenster"));
+        QVERIFY(program_->mainScreen().isVisible());
+    }
+    SettingsRecord storedIn(const QString& directory) {
+        return settingsfiles::loadSettings(directory, settingsfiles::Creator::MainScreen,
+                                           settingsfiles::IfMissing::UseDefaults);
+    }
+
+private slots:
+    void init() { program_ = std::make_unique<MainScreenTestbed>(); }
+    void cleanup() { program_.reset(); }
+
+    void typedSettingsAreStoredCutToTheirFields() {
+        TForm21* screen = openScreen();
+        QVERIFY(screen);
+        QVERIFY(screen->administrations()->button(0)->isChecked());
+        user::retype(screen->mailBox(TForm21::Address), QString(70, 'a'));
+        user::retype(screen->associationName(), "Altijd Raak");
+        user::click(screen->decimalComma());
+        closeScreen(screen);
+        QCOMPARE(storedIn(program_->administration()).senderAddress, QString(60, 'a'));
+        QCOMPARE(program_->mainScreen().windowTitle(),
+                 QString("Vereniging administratie van Altijd Raak"));
+        QCOMPARE(program_->state().numberFormat.decimalSeparator(), QChar(','));
+    }
+
+    // Switching to 3: what was typed goes into the old administration, the new one is made
+    // after a question, and the next start opens it with its radio item chosen.
+    void switchToANewAdministration() {
+        TForm21* screen = openScreen();
+        user::retype(screen->mailBox(TForm21::SenderName), "Penningmeester");
+        user::click(screen->administrations()->button(3));
+        QString question;
+        user::whenAsked([&](QMessageBox* box) {
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        user::click(screen->chooseButton());
+        const QString three = administrations::directoryOf(3);
+        QCOMPARE(
+            question,
+            QString("Nieuwe administratie aanmaken in %1?").arg(QDir::toNativeSeparators(three)));
+        QCOMPARE(storedIn(program_->administration()).senderName, QString("Penningmeester"));
+        QCOMPARE(program_->data().dataDirectory(), three);
+        QCOMPARE(administrations::aliasDirectory(), three);
+        QVERIFY(screen->mailBox(TForm21::SenderName)->text().isEmpty());
+        QCOMPARE(settingsfiles::loadConfig(three, settingsfiles::Creator::MainScreen).firstMonth,
+                 0);
+        closeScreen(screen);
+        QCOMPARE(program_->state().dataDirectory, three);
+        screen = openScreen();
+        QVERIFY(screen->administrations()->button(3)->isChecked());
+    }
+
+    void noToANewAdministrationChangesNothing() {
+        TForm21* screen = openScreen();
+        user::click(screen->administrations()->button(2));
+        user::whenAsked([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+        user::click(screen->chooseButton());
+        QCOMPARE(program_->data().dataDirectory(), program_->administration());
+        QCOMPARE(administrations::aliasDirectory(), program_->administration());
+        QVERIFY(!QDir(administrations::directoryOf(2)).exists());
+        QVERIFY(screen->administrations()->button(0)->isChecked());
+    }
+
+    // A picture named ".jpeg" gives the extension "peg", which "Zet over" uses.
+    void loadedLogoIsTransferredUnderTheLastThreeCharacters() {
+        const QString picture = QDir(program_->administration()).filePath("../nieuw.jpeg");
+        QImage image(710, 300, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(picture, "JPG"));
+        TForm21* screen = openScreen();
+        user::whenDialogOpens([&](QWidget* dialog) {
+            // The user picks the file and presses "Openen".
+            qobject_cast<QFileDialog*>(dialog)->selectFile(QDir::cleanPath(picture));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        user::click(screen->findChild<QPushButton*>("LaadLogo"));
+        QCOMPARE(screen->logoExtension(), QString("peg"));
+        QCOMPARE(program_->state().fittedLogoSize, QSize(355, 150));
+        user::click(screen->findChild<QPushButton*>("ZetOver"));
+        const QString logo = program_->administration() + "/contribuutlogo.peg";
+        QVERIFY(QFileInfo(logo).isFile());
+        QCOMPARE(settingsfiles::loadLogoPath(program_->administration(),
+                                             settingsfiles::Creator::MainScreen, QString()),
+                 logo);
+    }
+};
+
+KIWO_QTEST(InstellingenTest)
+
+#include "instellingen_test.moc"
