@@ -61,6 +61,7 @@ TEST_F(BudgetPrint, DeficitShowsBesideTekortAndTheLargerTotal) {
 }
 
 TEST(BudgetPrintCommand, PrintsTheNamedStoredBudgetWithoutADisplay) {
+    reporttest::ensureGuiApplication();
     FreshAdministration admin;
     {
         OpenedTables data(admin.path());
