@@ -2,6 +2,7 @@
 
 #include "core/report/wincolor.h"
 
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 
 class SelectedRowDelegate : public QStyledItemDelegate {
@@ -41,6 +42,9 @@ TableGrid::TableGrid(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(false);
     setItemDelegate(delegate_);
+    // One line a row, as a register is read: a long value is cut with "…", not wrapped.
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
 }
 
 void TableGrid::setSelectedRowStyle(SelectedRowStyle style) {

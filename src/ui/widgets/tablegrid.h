@@ -21,8 +21,8 @@ class SelectedRowDelegate;
 
 // A grid over a table: whole rows, one at a time, the selected row drawn as selectedRowStyle()
 // unless the screen asks for its own style. QAbstractItemView redraws the viewport on every
-// focus change, which keeps the weight current. The arrow keys move between rows; Tab and
-// Shift+Tab leave the grid for the screen's next or previous control.
+// focus change, which keeps the weight current. Rows are one line high. The arrow keys move
+// between rows; Tab and Shift+Tab leave the grid for the screen's next or previous control.
 class TableGrid : public QTableView {
     Q_OBJECT
 public:
