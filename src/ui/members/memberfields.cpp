@@ -139,6 +139,8 @@ void MemberFields::load() {
                                             : members_.fields()[size_t(fieldNo)].def.length);
         fieldEdit->setText(hasMember && fieldNo >= 0 ? members_.asString(field) : QString());
         fieldEdit->setCursorPosition(0);
+        // Without a member there is nothing to edit: a new one starts with "Record toevoegen".
+        fieldEdit->setEnabled(hasMember);
     }
 }
 

@@ -8,8 +8,9 @@ class CodePageLineEdit;
 class DbfTable;
 
 // The edit fields of one member, bound to the member table: each shows its field of the current
-// member, and typing edits that member (a table without members starts a new one, as typing into
-// an empty register does). Each field takes as many characters as its field in the table holds.
+// member (or of the member being added), and typing edits that member. Without one the fields are
+// disabled, so typing never makes a member nobody asked for. Each field takes as many characters
+// as its field in the table holds.
 //
 // Enter and Down move along a fixed chain of fields, Up back along it; in the last fields (the
 // third remark and the characteristics) Enter and Down ask to store the member instead.

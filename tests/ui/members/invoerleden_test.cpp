@@ -157,6 +157,17 @@ private slots:
         QCOMPARE(surnamesAfterRestart(), QStringList({"Bakker"}));
     }
 
+    void withoutAMemberTheFieldsCannotBeTyped() {
+        showScreen();
+        QTest::keyClicks(screen().filterPanel()->editFor(field::kNaam), "zzz");
+        QCOMPARE(count(), QString("0"));
+        QVERIFY(!field(field::kNaam)->isEnabled());
+        QVERIFY(!field(field::km(1))->isEnabled());
+        QTest::keyClicks(field(field::km(1)), "x");
+        screen().close();
+        QCOMPARE(surnamesAfterRestart(), QStringList({"Bakker", "Visser"}));
+    }
+
     void theKeyboardChainSkipsTheFirstName() {
         showScreen();
         struct Step {
