@@ -19,6 +19,8 @@ namespace {
 
 constexpr int maxGroupDepth = 1000;
 constexpr qreal defaultPointSize = 12;
+// Word processors stop at 1638 pt; a larger size would only make the layout run away.
+constexpr int maxHalfPoints = 3276;
 
 enum class Destination { Text, FontTable, ColorTable, Skip };
 
@@ -286,7 +288,7 @@ void Parser::textControlWord(const QByteArray& word, int value, bool hasParamete
     } else if (word == "ulnone") {
         s.charFormat.setFontUnderline(false);
     } else if (word == "fs" && value > 0) {
-        s.charFormat.setFontPointSize(value / 2.0);
+        s.charFormat.setFontPointSize(std::min(value, maxHalfPoints) / 2.0);
     } else if (word == "f" && fonts.contains(value)) {
         s.charFormat.setFontFamilies(QStringList{fonts.value(value)});
     } else if (word == "cf") {

@@ -168,6 +168,34 @@ TEST(RtfRead, DecodesCharactersAndSkipsWhatIsNoText) {
     }
 }
 
+TEST(RtfRead, SwitchesFormattingOnAndOff) {
+    QTextDocument document;
+    readDocument("{\\rtf1{\\colortbl;\\red0\\green128\\blue0;}\\qc\\b\\i\\ul\\cf1\\fs99999 aan"
+                 "\\b0\\i0\\ulnone\\cf0 uit\\ul\\b x\\plain y\\par\\pard z}",
+                 document);
+    const auto on = formatOf(document, QStringLiteral("aan"));
+    ASSERT_TRUE(on);
+    EXPECT_EQ(on->fontWeight(), QFont::Bold);
+    EXPECT_TRUE(on->fontItalic());
+    EXPECT_TRUE(on->fontUnderline());
+    EXPECT_EQ(on->foreground().color(), QColor(0, 128, 0));
+    EXPECT_EQ(on->fontPointSize(), 1638);
+    const auto off = formatOf(document, QStringLiteral("uit"));
+    EXPECT_NE(off->fontWeight(), QFont::Bold);
+    EXPECT_FALSE(off->fontItalic());
+    EXPECT_FALSE(off->fontUnderline());
+    EXPECT_FALSE(off->hasProperty(QTextFormat::ForegroundBrush));
+    const auto plain = formatOf(document, QStringLiteral("y"));
+    EXPECT_NE(plain->fontWeight(), QFont::Bold);
+    EXPECT_FALSE(plain->fontUnderline());
+    EXPECT_EQ(plain->fontPointSize(), 12);
+    EXPECT_EQ(blockWith(document, QStringLiteral("aan")).blockFormat().alignment(),
+              Qt::AlignHCenter);
+    EXPECT_FALSE(blockWith(document, QStringLiteral("z"))
+                     .blockFormat()
+                     .hasProperty(QTextFormat::BlockAlignment));
+}
+
 TEST(RtfRead, RefusesInvalidAndTruncatedInputAndKeepsTheDocument) {
     QTextDocument letter;
     buildFormattedLetter(letter);
