@@ -27,4 +27,21 @@ ChartPlacement chartPlacement(Side side, int rowsPrinted) {
                                 : ChartPlacement{121 + 10 * k, 712 - 10 * k};
 }
 
+report::BarChart comparisonChart(const std::vector<ComparisonRow>& rows, report::BarLook look,
+                                 const ComparisonChartStyle& style) {
+    report::BarChart chart;
+    chart.legend = style.legend;
+    chart.look = look;
+    report::ChartSeries budgeted{style.budgetTitle, report::SeriesKind::Bars, style.budgetColour};
+    report::ChartSeries actual{QStringLiteral("Werkelijk"), report::SeriesKind::Bars,
+                               style.actualColour};
+    for (const ComparisonRow& row : rows) {
+        chart.categories << row.name;
+        budgeted.values.push_back(row.budget);
+        actual.values.push_back(row.actual);
+    }
+    chart.series = {budgeted, actual};
+    return chart;
+}
+
 } // namespace budget

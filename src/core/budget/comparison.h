@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/budget/budgetlines.h"
+#include "core/report/barchart.h"
 
 #include <optional>
 #include <vector>
@@ -47,5 +48,18 @@ struct ChartPlacement {
     int bottom() const { return top + height; }
 };
 ChartPlacement chartPlacement(Side side, int rowsPrinted);
+
+// How a comparison chart looks where it is shown: on screen and in the progress prints the
+// legend, the budget series' title and the colours differ.
+struct ComparisonChartStyle {
+    report::LegendPlace legend;
+    QString budgetTitle;
+    QColor budgetColour;
+    QColor actualColour;
+};
+
+// The bars of the budget against the actual figures, one pair per comparison row.
+report::BarChart comparisonChart(const std::vector<ComparisonRow>& rows, report::BarLook look,
+                                 const ComparisonChartStyle& style);
 
 } // namespace budget

@@ -75,14 +75,14 @@ AppState printState(const QString& directory, const QString& year) {
 // A report the print command writes.
 struct Printable {
     using Pages = std::function<std::vector<report::Page>(TDataModule1&, const AppState&)>;
-    Pages pages;
+    Pages pages = nullptr;
     // The table a --filter narrows, and the boxes of its screen; none for a report without
     // filter.
     DbfTable TDataModule1::*filteredTable = nullptr;
     const std::vector<FilterBox>* boxes = nullptr;
     // For a report of one account, whose number follows the report's name: readies the tables
     // for that account (before a filter applies) and gives what lays out its pages.
-    std::function<Pages(TDataModule1&, const AppState&, int account)> forAccount;
+    std::function<Pages(TDataModule1&, const AppState&, int account)> forAccount = nullptr;
     // Reads a stored budget: the first in the table's order, or the one --budget names.
     bool readsBudget = false;
 };

@@ -23,7 +23,7 @@ struct Range {
 };
 
 // The value axis: from 0 (or the lowest value) to a round step above the highest value.
-Range valueRange(const ChartSpec& chart, double* step) {
+Range valueRange(const BarChart& chart, double* step) {
     double low = 0.0;
     double high = 0.0;
     for (const ChartSeries& series : chart.series) {
@@ -42,7 +42,7 @@ Range valueRange(const ChartSpec& chart, double* step) {
     return {std::floor(low / *step) * *step, std::ceil(high / *step) * *step};
 }
 
-void paintLegend(QPainter& painter, const QRectF& area, const ChartSpec& chart, bool inRow) {
+void paintLegend(QPainter& painter, const QRectF& area, const BarChart& chart, bool inRow) {
     const QFontMetricsF metrics(painter.font(), painter.device());
     const double box = metrics.height() * 0.7;
     QPointF at = area.topLeft();
@@ -106,7 +106,7 @@ void paintBar(QPainter& painter, QRectF bar, const QColor& colour, BarLook look,
 
 } // namespace
 
-void paintChart(QPainter& painter, const QRectF& rect, const ChartSpec& chart) {
+void paintChart(QPainter& painter, const QRectF& rect, const BarChart& chart) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QFont font(QStringLiteral("Arial"));
@@ -222,7 +222,7 @@ void paintChart(QPainter& painter, const QRectF& rect, const ChartSpec& chart) {
     painter.restore();
 }
 
-ChartItem chartItem(const QRectF& rect, const ChartSpec& chart) {
+ChartItem chartItem(const QRectF& rect, const BarChart& chart) {
     return ChartItem{rect, chart.title, [chart](QPainter& painter, const QRectF& target) {
                          paintChart(painter, target, chart);
                      }};

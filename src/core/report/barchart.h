@@ -18,7 +18,7 @@ struct ChartSeries {
     QColor colour;
     bool inLegend = true;
     bool shown = true;
-    std::vector<double> values; // one per category
+    std::vector<double> values = {}; // one per category
 };
 
 // The look of the bars: flat or with a colour gradient, in 3D with a depth of 5 percent, or as
@@ -27,7 +27,7 @@ enum class BarLook { Normal, Gradient, Normal3D, Gradient3D, Cylinder };
 
 enum class LegendPlace { None, Top, Right };
 
-struct ChartSpec {
+struct BarChart {
     QString title; // drawn blue, bold and framed above the plot when set
     QStringList categories;
     std::vector<ChartSeries> series;
@@ -37,9 +37,9 @@ struct ChartSpec {
 
 // Draws the chart into the rectangle: the value axis from 0 (or below, for negative values) up
 // to what the data needs, category labels turned a quarter turn under the plot.
-void paintChart(QPainter& painter, const QRectF& rect, const ChartSpec& chart);
+void paintChart(QPainter& painter, const QRectF& rect, const BarChart& chart);
 
 // A report item that draws the chart into its rectangle.
-ChartItem chartItem(const QRectF& rect, const ChartSpec& chart);
+ChartItem chartItem(const QRectF& rect, const BarChart& chart);
 
 } // namespace report

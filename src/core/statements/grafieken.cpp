@@ -14,9 +14,9 @@ using report::SeriesKind;
 
 constexpr double kDetailHeight = 215.0; // mm: the page between letterhead and footer
 
-report::ChartSpec accountChart(const QString& title, const QColor& colour,
-                               const std::vector<budget::BudgetLine>& lines) {
-    report::ChartSpec chart;
+report::BarChart accountChart(const QString& title, const QColor& colour,
+                              const std::vector<budget::BudgetLine>& lines) {
+    report::BarChart chart;
     chart.title = title;
     chart.look = report::BarLook::Cylinder;
     ChartSeries bars{title, SeriesKind::Bars, colour, false};
@@ -87,7 +87,7 @@ TQuickReport14::TQuickReport14(TDataModule1& data, const AppState& state)
 void TQuickReport14::build(bool bars, bool means) {
     const chartseries::MonthlySeries months = chartseries::monthlySeries(
         data_.journaaltabel, std::clamp(state_.firstMonth, 0, 11), yearOf(state_));
-    chart_ = report::ChartSpec();
+    chart_ = report::BarChart();
     chart_.legend = report::LegendPlace::Top;
     chart_.look = report::BarLook::Cylinder;
     chart_.categories = months.labels;

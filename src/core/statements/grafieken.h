@@ -17,16 +17,16 @@ public:
 
     // Refills the budget lines from the books and the two charts from them.
     void build();
-    const report::ChartSpec& incomeChart() const { return income_; }
-    const report::ChartSpec& expenseChart() const { return expense_; }
+    const report::BarChart& incomeChart() const { return income_; }
+    const report::BarChart& expenseChart() const { return expense_; }
     std::vector<report::Page> pages() const;
 
 private:
     TDataModule1& data_;
     const AppState& state_;
     budget::BudgetLines& lines_;
-    report::ChartSpec income_;
-    report::ChartSpec expense_;
+    report::BarChart income_;
+    report::BarChart expense_;
 };
 
 // "Grafiek 2": income and expenses month by month over the financial year, with running means
@@ -38,11 +38,11 @@ public:
     // Reads the journal afresh. `bars` shows "inkomsten" and "uitgaven", `means` the running
     // means; the year's means always show.
     void build(bool bars, bool means);
-    const report::ChartSpec& chart() const { return chart_; }
+    const report::BarChart& chart() const { return chart_; }
     std::vector<report::Page> pages() const;
 
 private:
     TDataModule1& data_;
     const AppState& state_;
-    report::ChartSpec chart_;
+    report::BarChart chart_;
 };

@@ -108,22 +108,12 @@ void ProgressPrint::fill(std::vector<budget::ComparisonRow> rows) {
     rows_ = std::move(rows);
 }
 
-report::ChartSpec ProgressPrint::chart() const {
+report::BarChart ProgressPrint::chart() const {
     const bool income = side_ == Side::Income;
-    report::ChartSpec chart;
-    chart.legend = report::LegendPlace::Right;
-    chart.look = look_;
-    report::ChartSeries budgeted{QStringLiteral("Begroot"), report::SeriesKind::Bars,
-                                 income ? QColor(188, 188, 188) : QColor(195, 195, 195)};
-    report::ChartSeries actual{QStringLiteral("Werkelijk"), report::SeriesKind::Bars,
-                               income ? QColor(0, 168, 0) : QColor(196, 0, 0)};
-    for (const budget::ComparisonRow& row : rows_) {
-        chart.categories << row.name;
-        budgeted.values.push_back(row.budget);
-        actual.values.push_back(row.actual);
-    }
-    chart.series = {budgeted, actual};
-    return chart;
+    return budget::comparisonChart(rows_, look_,
+                                   {report::LegendPlace::Right, QStringLiteral("Begroot"),
+                                    income ? QColor(188, 188, 188) : QColor(195, 195, 195),
+                                    income ? QColor(0, 168, 0) : QColor(196, 0, 0)});
 }
 
 std::vector<report::Page> ProgressPrint::pages() const {

@@ -27,7 +27,7 @@ public:
     report::BarLook look() const { return look_; }
 
     // The chart under the rows: "Begroot" against "Werkelijk".
-    report::ChartSpec chart() const;
+    report::BarChart chart() const;
     std::vector<report::Page> pages() const;
 
 private:

@@ -29,24 +29,15 @@ QPushButton* button(QWidget* parent, const QString& text, const char* name) {
 }
 
 // The two series of a screen chart: the budget against the actual figures.
-report::ChartSpec screenChart(Side side, const std::vector<budget::ComparisonRow>& rows,
-                              BarLook look) {
+report::BarChart screenChart(Side side, const std::vector<budget::ComparisonRow>& rows,
+                             BarLook look) {
     const bool income = side == Side::Income;
-    report::ChartSpec chart;
-    chart.legend = report::LegendPlace::Top;
-    chart.look = look;
-    report::ChartSeries budgeted{
-        income ? QStringLiteral("Begroting inkomsten") : QStringLiteral("Begroting kosten"),
-        report::SeriesKind::Bars, income ? QColor(193, 193, 193) : QColor(196, 196, 196)};
-    report::ChartSeries actual{QStringLiteral("Werkelijk"), report::SeriesKind::Bars,
-                               income ? QColor(0, 157, 0) : QColor(213, 0, 0)};
-    for (const budget::ComparisonRow& row : rows) {
-        chart.categories << row.name;
-        budgeted.values.push_back(row.budget);
-        actual.values.push_back(row.actual);
-    }
-    chart.series = {budgeted, actual};
-    return chart;
+    return budget::comparisonChart(
+        rows, look,
+        {report::LegendPlace::Top,
+         income ? QStringLiteral("Begroting inkomsten") : QStringLiteral("Begroting kosten"),
+         income ? QColor(193, 193, 193) : QColor(196, 196, 196),
+         income ? QColor(0, 157, 0) : QColor(213, 0, 0)});
 }
 
 } // namespace

@@ -9,7 +9,7 @@ ChartView::ChartView(QWidget* parent)
     setMinimumSize(400, 250);
 }
 
-void ChartView::setChart(report::ChartSpec chart) {
+void ChartView::setChart(report::BarChart chart) {
     chart_ = std::move(chart);
     update();
 }

@@ -10,13 +10,13 @@ class ChartView : public QWidget {
 public:
     explicit ChartView(QWidget* parent = nullptr);
 
-    void setChart(report::ChartSpec chart);
-    const report::ChartSpec& chart() const { return chart_; }
+    void setChart(report::BarChart chart);
+    const report::BarChart& chart() const { return chart_; }
     void setLook(report::BarLook look);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    report::ChartSpec chart_;
+    report::BarChart chart_;
 };

@@ -26,13 +26,13 @@ TEST_F(Charts, Chart1HasABarPerAccountWithAFigureIncludingDepreciation) {
     budget::BudgetLines lines;
     TQR1 chart(admin_.data, state_, lines);
     chart.build();
-    const report::ChartSpec& income = chart.incomeChart();
+    const report::BarChart& income = chart.incomeChart();
     EXPECT_EQ(income.title, "INKOMSTEN");
     ASSERT_EQ(income.categories.size(), 2);
     EXPECT_EQ(income.series.at(0).values, std::vector<double>({250.0, -40.0}));
     EXPECT_EQ(income.series.at(0).colour, QColor(0, 210, 0));
     EXPECT_EQ(income.legend, report::LegendPlace::None);
-    const report::ChartSpec& expense = chart.expenseChart();
+    const report::BarChart& expense = chart.expenseChart();
     EXPECT_EQ(expense.categories.last(), "Afschrijvingen");
     EXPECT_EQ(expense.series.at(0).values, std::vector<double>({300.0, 1200.0}));
     EXPECT_EQ(expense.series.at(0).colour, QColor(234, 0, 0));
@@ -45,22 +45,22 @@ TEST_F(Charts, Chart2SeriesFollowTheCheckBoxes) {
     state_.firstMonth = 0;
     TQuickReport14 chart(admin_.data, state_);
     chart.build(true, false);
-    const report::ChartSpec& spec = chart.chart();
-    EXPECT_EQ(spec.categories.front(), "jan 2026");
+    const report::BarChart& drawn = chart.chart();
+    EXPECT_EQ(drawn.categories.front(), "jan 2026");
     const QStringList titles = {"inkomsten",     "uitgaven", "gemid Inkomst",
                                 "gemid Uitgave", "gi",       "gu"};
     const bool shown[] = {true, true, false, false, true, true};
     const bool inLegend[] = {true, true, true, true, false, false};
-    ASSERT_EQ(spec.series.size(), 6u);
+    ASSERT_EQ(drawn.series.size(), 6u);
     for (size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(spec.series[i].title, titles[int(i)]);
-        EXPECT_EQ(spec.series[i].shown, shown[i]) << i;
-        EXPECT_EQ(spec.series[i].inLegend, inLegend[i]) << i;
+        EXPECT_EQ(drawn.series[i].title, titles[int(i)]);
+        EXPECT_EQ(drawn.series[i].shown, shown[i]) << i;
+        EXPECT_EQ(drawn.series[i].inLegend, inLegend[i]) << i;
     }
-    EXPECT_EQ(spec.series[4].colour, QColor(0, 117, 0));
-    EXPECT_EQ(spec.series[5].colour, QColor(202, 0, 0));
-    EXPECT_NEAR(spec.series[3].values[2], 133.33, 0.005);
-    EXPECT_NEAR(spec.series[5].values[7], 33.33, 0.005);
+    EXPECT_EQ(drawn.series[4].colour, QColor(0, 117, 0));
+    EXPECT_EQ(drawn.series[5].colour, QColor(202, 0, 0));
+    EXPECT_NEAR(drawn.series[3].values[2], 133.33, 0.005);
+    EXPECT_NEAR(drawn.series[5].values[7], 33.33, 0.005);
     chart.build(false, true);
     EXPECT_FALSE(chart.chart().series[0].shown);
     EXPECT_TRUE(chart.chart().series[2].shown);

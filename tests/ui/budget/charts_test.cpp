@@ -38,7 +38,7 @@ private:
         render(painter, QRectF(0, 0, 400, 500));
         return image;
     }
-    static QImage drawn(const report::ChartSpec& chart) {
+    static QImage drawn(const report::BarChart& chart) {
         return drawn([&chart](QPainter& painter, const QRectF& rect) {
             report::paintChart(painter, rect, chart);
         });

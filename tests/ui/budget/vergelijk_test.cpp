@@ -56,11 +56,11 @@ private slots:
         user::clickCell(screen().budgetGrid(), screen().budgetGrid()->model()->index(1, 0));
         user::click(button("SRColorButton2"));
 
-        const report::ChartSpec& income = screen().incomeChart()->chart();
+        const report::BarChart& income = screen().incomeChart()->chart();
         QCOMPARE(income.series[0].title, QString("Begroting inkomsten"));
         QCOMPARE(income.series[0].values, std::vector<double>({500.0}));
         QCOMPARE(income.series[1].values, std::vector<double>({650.0}));
-        const report::ChartSpec& expense = screen().expenseChart()->chart();
+        const report::BarChart& expense = screen().expenseChart()->chart();
         QCOMPARE(expense.categories, QStringList({"Huur zaal", "Afschrijvingen"}));
         QCOMPARE(expense.series[1].colour, QColor(213, 0, 0));
         QCOMPARE(expense.series[1].values, std::vector<double>({120.0, 1200.0}));
