@@ -35,6 +35,7 @@ QPushButton* FunctionScreen::makeHelpButton(QWidget* parent, const QString& obje
     help->setObjectName(objectName);
     help->setEnabled(false);
     help->setToolTip(TForm1::kNotYetAvailable);
+    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(helpTopic_); });
     return help;
 }
 

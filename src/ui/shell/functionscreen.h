@@ -21,8 +21,17 @@ public:
     // Shows the screen centred on `mainScreen` and hides that; closing the screen shows it again.
     void openInPlaceOf(QWidget* mainScreen);
 
+    // The chapter of the manual that "Help" opens.
+    void setHelpTopic(const QString& topic) { helpTopic_ = topic; }
+    const QString& helpTopic() const { return helpTopic_; }
+
+signals:
+    // "Help" was pressed: the manual is to be shown at `topic`.
+    void helpRequested(const QString& topic);
+
 protected:
-    // "Help", disabled until the manual can be opened at the screen's chapter.
+    // "Help": asks for the manual at the screen's help topic. Disabled until the manual can be
+    // opened.
     QPushButton* makeHelpButton(QWidget* parent,
                                 const QString& objectName = QStringLiteral("Help"));
     // "Sluit venster": closes the screen.
@@ -50,4 +59,5 @@ protected:
 private:
     QTimer enableTimer_;
     QPointer<QWidget> mainScreen_;
+    QString helpTopic_;
 };
