@@ -55,6 +55,7 @@ Settings reload(AppState& state) {
     loaded.logoPath = settingsfiles::loadLogoPath(state.dataDirectory, Creator::SettingsReload,
                                                   state.programPath);
     loaded.config = settingsfiles::loadConfig(state.dataDirectory, Creator::SettingsReload);
+    loaded.mail = mail::loadExtraSettings(state.dataDirectory);
     state.associationName = loaded.associationName;
     state.mainTitle = QStringLiteral("Vereniging administratie van ") + state.associationName;
     state.printLogo = loaded.settings.printLogo;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/mail/mailsettings.h"
 #include "core/settings/settingsfiles.h"
 
 #include <QString>
@@ -16,6 +17,7 @@ struct Settings {
     ConfigRecord config;
     QString logoPath;
     QString associationName;
+    mail::ExtraSettings mail; // kept in kiwo.ini
 };
 
 // Reads the settings files of the data directory, creating missing ones with the settings

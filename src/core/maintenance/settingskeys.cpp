@@ -92,6 +92,16 @@ const std::vector<std::pair<QString, Key>>& keys() {
         {QStringLiteral("mail.server"), text(&SettingsRecord::smtpServer, kTextLength)},
         {QStringLiteral("mail.account"), text(&SettingsRecord::accountName, kTextLength)},
         {QStringLiteral("mail.poort"), text(&SettingsRecord::port, kPortLength)},
+        {QStringLiteral("mail.beveiliging"),
+         {[](const Settings& s) { return mail::securityWord(s.mail.security); },
+          [](Settings& s, const QString&, const QString& value) {
+              s.mail.security = mail::parseSecurity(value);
+          }}},
+        {QStringLiteral("mail.gebruiker"),
+         {[](const Settings& s) { return s.mail.user; },
+          [](Settings& s, const QString&, const QString& value) {
+              s.mail.user = value.trimmed().left(mail::kUserLength);
+          }}},
     };
     return table;
 }
@@ -129,6 +139,7 @@ Settings load(const QString& directory, const QString& programPath) {
                                                   IfMissing::UseDefaults);
     loaded.config =
         settingsfiles::loadConfig(directory, Creator::MainScreen, IfMissing::UseDefaults);
+    loaded.mail = mail::loadExtraSettings(directory);
     return loaded;
 }
 
@@ -144,6 +155,7 @@ void save(const QString& directory, const Settings& settings) {
     settingsfiles::saveConfig(directory, settings.config);
     settingsfiles::saveLogoPath(directory, settings.logoPath);
     settingsfiles::saveAssociationName(directory, settings.associationName);
+    mail::saveExtraSettings(directory, settings.mail);
 }
 
 } // namespace settingskeys
