@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/databases.h"
+#include "core/settings/appstate.h"
 
 #include <QDate>
 #include <QStringList>
@@ -71,9 +72,15 @@ QString plainAmount(double amount);
 // or a line break.
 QString csvField(const QString& text);
 
+// What the main screen would hold for this administration when printing: its settings (the
+// main screen's defaults for a missing file, which is not created: printing changes nothing)
+// and the print year.
+AppState printState(const QString& directory, const QString& year);
+
 // The commands of each area, added to the table.
 void addLedgerCommands(CommandTable& table);
 void addPrintCommand(CommandTable& table);
+void addLetterCommand(CommandTable& table);
 void addYearEndCommands(CommandTable& table);
 void addMemberCommands(CommandTable& table);
 void addMaintenanceCommands(CommandTable& table);

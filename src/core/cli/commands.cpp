@@ -12,6 +12,7 @@ const CommandTable& table() {
         CommandTable table;
         addLedgerCommands(table);
         addPrintCommand(table);
+        addLetterCommand(table);
         addYearEndCommands(table);
         addMemberCommands(table);
         addMaintenanceCommands(table);

@@ -46,9 +46,8 @@ QString printYear(const QString& text) {
     return text;
 }
 
-// What the main screen would hold for this administration when printing: its settings (the
-// main screen's defaults for a missing file, which is not created: printing changes nothing)
-// and the print year.
+} // namespace
+
 AppState printState(const QString& directory, const QString& year) {
     using settingsfiles::Creator;
     constexpr auto readOnly = settingsfiles::IfMissing::UseDefaults;
@@ -71,6 +70,8 @@ AppState printState(const QString& directory, const QString& year) {
     state.printYear = year;
     return state;
 }
+
+namespace {
 
 // A report the print command writes.
 struct Printable {

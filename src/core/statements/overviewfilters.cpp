@@ -58,6 +58,32 @@ const std::vector<FilterBox>& members() {
     return boxes;
 }
 
+const std::vector<FilterBox>& mailing() {
+    static const std::vector<FilterBox> boxes = [] {
+        std::vector<FilterBox> list = {
+            {field::kNaam, QString()},
+            {field::kVoornaam, QString()},
+            {field::kStraat, QString(), 25, ctInternal},
+            {field::kPcode, QString(), 15, ctInitial},
+            {field::kPlaats, QString()},
+            {field::kEmail, QString(), 25, ctInternal},
+            {field::kBankGiro, QString()},
+            {field::kContributie, QString()},
+            {field::kSoortLid, QString(), 15, ctInternal},
+        };
+        for (int remark = 1; remark <= 3; ++remark) {
+            list.push_back(
+                {field::km(remark), QStringLiteral("Opmerk%1").arg(remark), 25, ctInternal});
+        }
+        for (int feature = 1; feature <= 4; ++feature) {
+            list.push_back(
+                {field::km(feature + 3), QStringLiteral("Kenmerk%1").arg(feature), 25, ctInternal});
+        }
+        return list;
+    }();
+    return boxes;
+}
+
 const std::vector<FilterBox>& contributions() {
     static const std::vector<FilterBox> boxes = {
         {field::kVoornaam, QString(), 15, ctInternal},

@@ -28,6 +28,9 @@ const std::vector<FilterBox>& statement();
 // The 18 boxes of the member screen: name and address, birth date, kind of member, fee, the
 // three remarks ("Opmerk1".."Opmerk3") and the seven characteristics ("Kenmerk1".."Kenmerk7").
 const std::vector<FilterBox>& members();
+// The 17 boxes of the "Mailing" screen: name and address, e-mail, bank account, fee, kind of
+// member, the three remarks and the first four characteristics; every comparison ignores case.
+const std::vector<FilterBox>& mailing();
 // Voornaam, Naam, Straat, SoortLid of the contributions screen.
 const std::vector<FilterBox>& contributions();
 
