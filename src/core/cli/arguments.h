@@ -77,6 +77,9 @@ QString csvField(const QString& text);
 // and the print year.
 AppState printState(const QString& directory, const QString& year);
 
+// Narrows the members as the box of the "Mailing" screen would, for --filter VELD=TEKST.
+void selectMembers(const Arguments& arguments, DbfTable& members);
+
 // The commands of each area, added to the table.
 void addLedgerCommands(CommandTable& table);
 void addPrintCommand(CommandTable& table);
@@ -84,5 +87,6 @@ void addLetterCommand(CommandTable& table);
 void addYearEndCommands(CommandTable& table);
 void addMemberCommands(CommandTable& table);
 void addMaintenanceCommands(CommandTable& table);
+void addMailCommand(CommandTable& table);
 
 } // namespace commands

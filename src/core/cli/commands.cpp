@@ -16,6 +16,7 @@ const CommandTable& table() {
         addYearEndCommands(table);
         addMemberCommands(table);
         addMaintenanceCommands(table);
+        addMailCommand(table);
         return table;
     }();
     return commands;

@@ -11,8 +11,6 @@
 
 namespace commands {
 
-namespace {
-
 // The letter template, refused with the reader's message when it is not (complete) RTF.
 void readTemplate(const QString& path, QTextDocument& letter) {
     QFile file(path);
@@ -43,6 +41,8 @@ void selectMembers(const Arguments& arguments, DbfTable& members) {
     members.setFilter(RecordFilter({*condition}).predicate(members));
     members.setFiltered(true);
 }
+
+namespace {
 
 int letters(const Arguments& arguments, QTextStream& out) {
     requireCount(arguments, 2);
