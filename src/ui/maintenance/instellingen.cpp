@@ -10,6 +10,7 @@
 #include "ui/widgets/codepagelineedit.h"
 #include "ui/widgets/confirm.h"
 #include "ui/widgets/errorbox.h"
+#include "ui/widgets/mailstatuspanels.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -53,7 +54,9 @@ TForm21::TForm21(TDataModule1& data, AppState& state, QWidget* parent)
     , printLogoRight_(new QCheckBox(QStringLiteral("Printen logo rechts"), this))
     , decimalComma_(new QCheckBox(QStringLiteral("Nederlandse invoer/weergave bedragen"), this))
     , firstMonth_(new QComboBox(this))
-    , associationName_(new CodePageLineEdit(this)) {
+    , associationName_(new CodePageLineEdit(this))
+    , mailSecurity_(securityChoice(this))
+    , mailUser_(new CodePageLineEdit(this)) {
     auto* layout = new QVBoxLayout(this);
     title_->setObjectName(QStringLiteral("Titel"));
     layout->addWidget(title_);
@@ -70,8 +73,12 @@ TForm21::TForm21(TDataModule1& data, AppState& state, QWidget* parent)
     fetch->setObjectName(QStringLiteral("OpvragenEmail"));
     connect(fetch, &QPushButton::clicked, this, &TForm21::fetchMailAccount);
     auto* test = new QPushButton(QStringLiteral("Test E-mail instelling"), this);
-    test->setEnabled(false);
-    test->setToolTip(TForm1::kNotYetAvailable);
+    test->setObjectName(QStringLiteral("TestEmail"));
+    connect(test, &QPushButton::clicked, this, [this] {
+        if (save()) {
+            emit mailTestRequested();
+        }
+    });
     buttons->addWidget(fetch);
     buttons->addWidget(test);
     buttons->addStretch(1);
@@ -171,6 +178,27 @@ QWidget* TForm21::buildMail() {
     addMailBox(grid, 4, QStringLiteral("Poort nummer"), 5,
                {QStringLiteral("Standaard staat deze op 25. Wellicht hanteert uw provider een "
                                "ander nummer.")});
+    auto* securityLabel = new QLabel(QStringLiteral("Beveiliging"), panel);
+    securityLabel->setBuddy(mailSecurity_);
+    grid->addWidget(securityLabel, 10, 0);
+    grid->addWidget(mailSecurity_, 10, 1);
+    grid->addWidget(explanation(QStringLiteral("Geen: gewone verbinding (poort 25). STARTTLS: "
+                                               "versleuteld na de begroeting (poort 587). "
+                                               "SSL/TLS: versleuteld vanaf het begin (poort 465)."),
+                                panel),
+                    11, 1);
+    auto* userLabel = new QLabel(QStringLiteral("Gebruikersnaam"), panel);
+    userLabel->setBuddy(mailUser_);
+    mailUser_->setObjectName(QStringLiteral("Gebruikersnaam"));
+    mailUser_->setMaxLength(mail::kUserLength);
+    grid->addWidget(userLabel, 12, 0);
+    grid->addWidget(mailUser_, 12, 1);
+    grid->addWidget(explanation(QStringLiteral("De naam waarmee je inlogt op de server voor "
+                                               "uitgaande post; leeg als de server geen login "
+                                               "vraagt. Het wachtwoord wordt gevraagd bij het "
+                                               "verzenden en nooit in de administratie bewaard."),
+                                panel),
+                    13, 1);
     return panel;
 }
 
@@ -210,6 +238,8 @@ void TForm21::showSettings(const administrationswitch::Settings& settings) {
     for (std::size_t i = 0; i < mailBoxes_.size(); ++i) {
         mailBoxes_[i]->setText(values[i]);
     }
+    mailSecurity_->setCurrentIndex(static_cast<int>(settings.mail.security));
+    mailUser_->setText(settings.mail.user);
     const QImage logo = QImageReader(settings.logoPath).read();
     state_.fittedLogoSize = logo.isNull() ? QSize() : fitLogo(logo.size());
     showLogo(currentLogo_, logo);
@@ -243,6 +273,8 @@ bool TForm21::save() {
     for (std::size_t i = 0; i < mailBoxes_.size(); ++i) {
         *fields[i] = mailBoxes_[i]->text().left(mailBoxes_[i]->maxLength());
     }
+    changed.mail.security = static_cast<mail::Security>(mailSecurity_->currentIndex());
+    changed.mail.user = mailUser_->text().trimmed();
     changed.config.decimalComma = decimalComma_->isChecked();
     changed.config.firstMonth = firstMonth_->currentIndex();
     changed.associationName = associationName_->text();

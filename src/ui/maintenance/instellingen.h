@@ -28,6 +28,8 @@ public:
     enum Box { Address, SenderName, Server, Account, Port };
     QLineEdit* mailBox(Box box) const { return mailBoxes_[static_cast<std::size_t>(box)]; }
     QLineEdit* associationName() const { return associationName_; }
+    QComboBox* mailSecurity() const { return mailSecurity_; }
+    QLineEdit* mailUser() const { return mailUser_; }
     QCheckBox* printLogo() const { return printLogo_; }
     QCheckBox* printLogoLeft() const { return printLogoLeft_; }
     QCheckBox* printLogoRight() const { return printLogoRight_; }
@@ -42,6 +44,10 @@ public:
     // Saves what the screen shows into the current administration; false, with the reason
     // shown, when a file cannot be written.
     bool save();
+
+signals:
+    // "Test E-mail instelling", after the settings were saved: the test screen is to open.
+    void mailTestRequested();
 
 protected:
     void prepareForShow() override;
@@ -80,5 +86,7 @@ private:
     QComboBox* firstMonth_;
     QLineEdit* associationName_;
     std::vector<QLineEdit*> mailBoxes_;
+    QComboBox* mailSecurity_;
+    QLineEdit* mailUser_;
     std::optional<MailAccount> foundAccount_;
 };

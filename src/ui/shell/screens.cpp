@@ -9,6 +9,7 @@
 #include "ui/accounts/invoeromschr.h"
 #include "ui/budget/invoerbegroot.h"
 #include "ui/budget/vergelijk.h"
+#include "ui/correspondence/testemail.h"
 #include "ui/entry/Tebetalen.h"
 #include "ui/entry/Teontvangen.h"
 #include "ui/entry/afschrijvingen.h"
@@ -60,6 +61,7 @@ struct Screens::Parts {
     std::unique_ptr<TForm17> backup;
     std::unique_ptr<TForm18> restore;
     std::unique_ptr<TForm21> instellingen;
+    std::unique_ptr<TForm36> testEmail;
     budget::BudgetLines budgetLines; // shared by the budget screens and chart 1
     std::unique_ptr<TForm30> begroting;
     std::unique_ptr<TForm35> voortgang;
@@ -129,6 +131,12 @@ void Screens::addMaintenanceScreens() {
     stepGauge();
     parts_->instellingen = std::make_unique<TForm21>(data_, state_);
     openFromMainScreen(TForm1::Function::Instellingen, parts_->instellingen.get());
+    stepGauge();
+    parts_->testEmail = std::make_unique<TForm36>(state_);
+    QObject::connect(parts_->instellingen.get(), &TForm21::mailTestRequested,
+                     parts_->testEmail.get(), [this] {
+                         parts_->testEmail->openInPlaceOf(parts_->instellingen.get());
+                     });
     stepGauge();
 }
 
