@@ -1,27 +1,14 @@
 #include "core/cli/arguments.h"
 #include "core/correspondence/letterprint.h"
+#include "core/correspondence/templatefile.h"
 #include "core/data/dataerror.h"
 #include "core/report/reportpainter.h"
-#include "core/rtf/rtf.h"
 #include "core/statements/overviewfilters.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QTextDocument>
 
 namespace commands {
-
-// The letter template, refused with the reader's message when it is not (complete) RTF.
-void readTemplate(const QString& path, QTextDocument& letter) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw DataError(QStringLiteral("De brief %1 kan niet worden gelezen: %2")
-                            .arg(path, file.errorString()));
-    }
-    if (const QString problem = rtf::read(file.readAll(), letter); !problem.isEmpty()) {
-        throw DataError(problem);
-    }
-}
 
 // Narrows the members as the box of the "Mailing" screen would, for --filter VELD=TEKST.
 void selectMembers(const Arguments& arguments, DbfTable& members) {
@@ -56,7 +43,10 @@ int letters(const Arguments& arguments, QTextStream& out) {
         throw DataError(QStringLiteral("Afdrukken kan alleen met een grafische toepassing."));
     }
     QTextDocument letter;
-    readTemplate(arguments.positional[1], letter);
+    if (const QString problem = templatefile::load(arguments.positional[1], letter);
+        !problem.isEmpty()) {
+        throw DataError(problem);
+    }
 
     const AppState state = printState(directory, QString());
     TDataModule1 data;

@@ -9,6 +9,8 @@
 #include "ui/accounts/invoeromschr.h"
 #include "ui/budget/invoerbegroot.h"
 #include "ui/budget/vergelijk.h"
+#include "ui/correspondence/standaardbrief.h"
+#include "ui/correspondence/stanbrief.h"
 #include "ui/correspondence/testemail.h"
 #include "ui/entry/Tebetalen.h"
 #include "ui/entry/Teontvangen.h"
@@ -58,6 +60,8 @@ struct Screens::Parts {
     std::unique_ptr<TForm14> overzichtTeOntvangen;
     std::unique_ptr<TForm3> invoerLeden;
     std::unique_ptr<TForm6> invoerContributies;
+    std::unique_ptr<TForm22> mailing;
+    std::unique_ptr<TForm19> standaardBrief;
     std::unique_ptr<TForm17> backup;
     std::unique_ptr<TForm18> restore;
     std::unique_ptr<TForm21> instellingen;
@@ -85,6 +89,7 @@ Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
     addMemberScreens();
     addMaintenanceScreens();
     addBudgetScreens();
+    addCorrespondenceScreens();
 }
 
 void Screens::addBudgetScreens() {
@@ -137,6 +142,18 @@ void Screens::addMaintenanceScreens() {
                      parts_->testEmail.get(), [this] {
                          parts_->testEmail->openInPlaceOf(parts_->instellingen.get());
                      });
+    stepGauge();
+}
+
+void Screens::addCorrespondenceScreens() {
+    parts_->mailing = std::make_unique<TForm22>(data_, state_);
+    TForm22* mailing = parts_->mailing.get();
+    openFromMainScreen(TForm1::Function::Mailing, mailing);
+    stepGauge();
+    parts_->standaardBrief = std::make_unique<TForm19>(data_, state_);
+    TForm19* letter = parts_->standaardBrief.get();
+    QObject::connect(mailing, &TForm22::letterRequested, letter,
+                     [mailing, letter] { letter->openInPlaceOf(mailing); });
     stepGauge();
 }
 

@@ -37,6 +37,8 @@ private:
     void addOverviews();
     // The member register and the contributions.
     void addMemberScreens();
+    // "Mailing" with the letter editor; the e-mail screens hang on its signals.
+    void addCorrespondenceScreens();
     // The screens that book: income, expenses, open items, cross postings, investments,
     // depreciation and the opening balance.
     void addBookingScreens();
