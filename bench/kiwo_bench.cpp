@@ -6,11 +6,14 @@
 // fdatasync of a small in-place write in the same directory. The counters baseline_us and
 // x_baseline give that baseline and the ratio of the mean iteration time to it.
 
+#include "core/cli/demo.h"
+#include "core/correspondence/letterprint.h"
 #include "core/data/cp1252.h"
 #include "core/data/databases.h"
 #include "core/data/dataerror.h"
 #include "core/data/dbftable.h"
 #include "core/ledger/declar.h"
+#include "core/ledger/freshadministration.h"
 #include "core/report/reportpainter.h"
 #include "core/settings/appstate.h"
 #include "core/statements/chartseries.h"
@@ -27,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <cerrno>
 #include <chrono>
@@ -673,6 +678,87 @@ void printAllMembers(benchmark::State& state, const Administration& administrati
     });
 }
 
+// --- letters -------------------------------------------------------------------------------
+
+constexpr int kLetterMembers = 1000;
+
+// An administration with 1,000 example members, made once per run in the scratch folder.
+const fs::path& letterAdministration() {
+    static const fs::path directory = [] {
+        const fs::path made = dataDirectory / "scratch" / "letters";
+        fs::remove_all(made);
+        fs::create_directories(made);
+        createMissingTables(qPath(made));
+        TDataModule1 data;
+        data.setDataDirectory(qPath(made));
+        data.openTables();
+        DemoOptions options;
+        options.members = kLetterMembers;
+        options.bookings = 0;
+        addDemoData(data, options);
+        data.closeTables();
+        return made;
+    }();
+    return directory;
+}
+
+// A one-page letter of twelve paragraphs; with `codes` its address block and greeting hold
+// merge codes, without them the same places hold fixed text of about the same length.
+void writeLetter(QTextDocument& letter, bool codes) {
+    QTextCursor cursor(&letter);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    const QStringList address =
+        codes ? QStringList{"<voornaam> <naam>", "<straat>", "<pcode>  <plaats>"}
+              : QStringList{"Jan Jansen", "Dorpsstraat 12", "1234 AB  Utrecht"};
+    for (const QString& line : address) {
+        cursor.insertText(line, bold);
+        cursor.insertBlock();
+    }
+    cursor.insertBlock();
+    cursor.insertText(codes ? QStringLiteral("Beste <voornaam>,") : QStringLiteral("Beste Jan,"),
+                      QTextCharFormat());
+    for (int paragraph = 0; paragraph < 8; ++paragraph) {
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral(
+            "De ledenvergadering van onze vereniging wordt dit jaar gehouden in het clubhuis. "
+            "Wij rekenen op uw komst en horen graag vooraf of u aanwezig kunt zijn."));
+    }
+    cursor.insertBlock();
+    cursor.insertText(codes ? QStringLiteral("Uw contributie: <contributie>, lid sinds <gebdat>.")
+                            : QStringLiteral("Uw contributie: 45.00, lid sinds 01-01-1990."));
+}
+
+// One letter per member laid out and written to a PDF: merged from the letter with codes, or
+// the same letter without codes, which measures the layout alone.
+void memberLetters(benchmark::State& state, bool merged) {
+    guarded(state, [&] {
+        ensureGuiApplication();
+        const fs::path directory = letterAdministration();
+        const double baseline = rawReadSeconds(directory / "leden.dbf");
+        const fs::path pdf = dataDirectory / "scratch" / "brieven.pdf";
+        TDataModule1 data;
+        data.setDataDirectory(qPath(directory));
+        data.ledentabel.open();
+        QTextDocument letter;
+        writeLetter(letter, merged);
+        const TQuickrepbrief print{report::ReportSettings()};
+        size_t pages = 0;
+        const double total = timeIterations(state, [&] {
+            const std::vector<report::Page> laidOut = print.pages(letter, data.ledentabel);
+            if (!report::writePdf(laidOut, qPath(pdf), QStringLiteral("brieven"))) {
+                throw std::runtime_error("the PDF could not be written");
+            }
+            pages = laidOut.size();
+        });
+        state.counters["letters"] = data.ledentabel.recordCount();
+        state.counters["pages"] = static_cast<double>(pages);
+        state.counters["letters_per_s"] =
+            static_cast<double>(data.ledentabel.recordCount()) * state.iterations() / total;
+        reportAgainst(state, total, baseline);
+    });
+}
+
 // --- accounts ------------------------------------------------------------------------------
 
 void packAccounts(benchmark::State& state, const Administration& administration) {
@@ -794,6 +880,8 @@ int main(int argc, char** argv) {
         [members](auto& state) { filterMembers(state, members, FilterKind::AsString); });
     add("print_members_all_pdf/10k", [members](auto& state) { printAllMembers(state, members); });
     add("pack_reindex_accounts", [members](auto& state) { packAccounts(state, members); });
+    add("letters_merged_pdf/1000", [](auto& state) { memberLetters(state, true); });
+    add("letters_unmerged_pdf/1000", [](auto& state) { memberLetters(state, false); });
     for (const Administration& a : administrations) {
         add("journal_overview_last/" + a.label,
             [a](auto& state) { journalOverviewToLastRow(state, a); });

@@ -61,6 +61,14 @@ DESCRIPTIONS = {
         "Type \"dijk\" into the Naam filter box of Invoer leden: grid and record count follow",
         "read() of leden.dbf",
     ),
+    "letters_merged_pdf": (
+        "Merge one letter per member (1,000 members) and write the letters to a PDF",
+        "read() of leden.dbf",
+    ),
+    "letters_unmerged_pdf": (
+        "The same letter without codes laid out 1,000 times and written to a PDF",
+        "read() of leden.dbf",
+    ),
     "pack_reindex_accounts": (
         "Pack and reindex rekeningen.dbf (exclusive, declar::packAndReindex; one deleted row)",
         "read() of rekeningen.dbf",
