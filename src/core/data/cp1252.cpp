@@ -127,26 +127,4 @@ QString characterName(const QString& character) {
     }
 }
 
-unsigned char foldCase(unsigned char byte) {
-    if (byte >= 'a' && byte <= 'z') {
-        return byte - 32;
-    }
-    // Latin-1 lower-case letters à..þ except ÷ fold to À..Þ.
-    if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7) {
-        return byte - 32;
-    }
-    switch (byte) {
-    case 0x9A:
-        return 0x8A; // š
-    case 0x9C:
-        return 0x8C; // œ
-    case 0x9E:
-        return 0x8E; // ž
-    case 0xFF:
-        return 0x9F; // ÿ
-    default:
-        return byte;
-    }
-}
-
 } // namespace cp1252

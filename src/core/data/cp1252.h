@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <optional>
 
 // Windows-1252, the code page of every text stored in our tables and settings files.
@@ -28,7 +29,42 @@ QString firstRefusedInLine(const QString& text);
 // "U+0009 (tab)".
 QString characterName(const QString& character);
 
-// Upper-case fold of one encoded byte, used for case-insensitive keys and comparisons.
-unsigned char foldCase(unsigned char byte);
+namespace detail {
+constexpr unsigned char foldByte(unsigned char byte) {
+    if (byte >= 'a' && byte <= 'z') {
+        return byte - 32;
+    }
+    // Latin-1 lower-case letters à..þ except ÷ fold to À..Þ.
+    if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7) {
+        return byte - 32;
+    }
+    switch (byte) {
+    case 0x9A:
+        return 0x8A; // š
+    case 0x9C:
+        return 0x8C; // œ
+    case 0x9E:
+        return 0x8E; // ž
+    case 0xFF:
+        return 0x9F; // ÿ
+    default:
+        return byte;
+    }
+}
+
+constexpr std::array<unsigned char, 256> kFoldTable = [] {
+    std::array<unsigned char, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        table[static_cast<size_t>(byte)] = foldByte(static_cast<unsigned char>(byte));
+    }
+    return table;
+}();
+} // namespace detail
+
+// Upper-case fold of one encoded byte, used for case-insensitive keys and comparisons. A table
+// lookup, inlined: index builds and filters call it for every compared byte.
+inline unsigned char foldCase(unsigned char byte) {
+    return detail::kFoldTable[byte];
+}
 
 } // namespace cp1252

@@ -238,50 +238,13 @@ Header decodeHeader(const QByteArray& bytes, qint64 fileSize, const QString& fil
     return header;
 }
 
-double parseNumber(const char* text, int length) {
-    int i = 0;
-    while (i < length && text[i] == ' ') {
-        ++i;
-    }
-    bool negative = false;
-    if (i < length && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // Fast path for the plain digits and point that we write ourselves.
-    uint64_t mantissa = 0;
-    int digits = 0;
-    int fractionDigits = 0;
-    bool inFraction = false;
-    for (; i < length; ++i) {
-        char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (++digits > 18) {
-                break;
-            }
-            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-            fractionDigits += inFraction ? 1 : 0;
-        } else if (c == '.' && !inFraction) {
-            inFraction = true;
-        } else if (c == ' ') {
-            break;
-        } else {
-            break;
-        }
-    }
-    if (i < length && text[i] != ' ') {
-        // Anything unusual (exponent, many digits): leave it to strtod on a bounded copy.
-        char buffer[32];
-        int n = std::min(length, 31);
-        std::memcpy(buffer, text, n);
-        buffer[n] = '\0';
-        double value = std::strtod(buffer, nullptr);
-        return std::isfinite(value) ? value : 0.0;
-    }
-    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
-                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-    double value = static_cast<double>(mantissa) / powers[fractionDigits];
-    return negative ? -value : value;
+double detail::parseUnusualNumber(const char* text, int length) {
+    char buffer[32];
+    const int n = std::min(length, 31);
+    std::memcpy(buffer, text, static_cast<size_t>(n));
+    buffer[n] = '\0';
+    const double value = std::strtod(buffer, nullptr);
+    return std::isfinite(value) ? value : 0.0;
 }
 
 std::optional<QByteArray> formatNumber(double value, int length, int decimals) {
@@ -324,6 +287,14 @@ QByteArray formatDate(QDate date) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", date.year(), date.month(), date.day());
     return QByteArray(buffer, 8);
+}
+
+double textFieldNumber(const FieldLayout& field, const char* record) {
+    QByteArrayView text(record + field.offset, field.def.length);
+    while (!text.isEmpty() && text.back() == '\0') {
+        text.chop(1);
+    }
+    return text.trimmed().toDouble();
 }
 
 bool parseLogical(char c) {

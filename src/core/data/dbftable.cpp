@@ -34,21 +34,6 @@ QString fieldText(const dbf::FieldLayout& field, const char* record) {
     return length == 0 ? QString() : cp1252::decode(text, length);
 }
 
-double fieldNumber(const dbf::FieldLayout& field, const char* record) {
-    const char* text = record + field.offset;
-    switch (field.def.type) {
-    case dbf::FieldType::Numeric:
-    case dbf::FieldType::Float:
-        return dbf::parseNumber(text, field.def.length);
-    case dbf::FieldType::Character:
-        return fieldText(field, record).trimmed().toDouble();
-    case dbf::FieldType::Logical:
-        return dbf::parseLogical(*text) ? 1.0 : 0.0;
-    default:
-        return 0.0;
-    }
-}
-
 // The block a memo field points at: 0 for a blank field, nothing when the pointer is damaged.
 std::optional<uint32_t> memoBlockOf(const dbf::FieldLayout& field, const char* record) {
     const QByteArray text = QByteArray(record + field.offset, field.def.length).trimmed();
@@ -68,7 +53,7 @@ std::optional<uint32_t> memoBlockOf(const dbf::FieldLayout& field, const char* r
 // --- RecordView ------------------------------------------------------------------------------
 
 double RecordView::asFloat(const QString& field) const {
-    return fieldNumber(table_.fieldFor(field), record_);
+    return dbf::fieldNumber(table_.fieldFor(field), record_);
 }
 
 int RecordView::asInteger(const QString& field) const {
@@ -93,10 +78,6 @@ QDate RecordView::asDate(const QString& field) const {
 QByteArrayView RecordView::rawText(int fieldNo) const {
     const dbf::FieldLayout& layout = table_.header_.fields.at(static_cast<size_t>(fieldNo));
     return QByteArrayView(record_ + layout.offset, layout.def.length);
-}
-
-double RecordView::floatAt(int fieldNo) const {
-    return fieldNumber(table_.header_.fields[static_cast<size_t>(fieldNo)], record_);
 }
 
 // --- file and indexes ------------------------------------------------------------------------
@@ -221,6 +202,7 @@ void DbfTable::open() {
         first();
     } catch (...) {
         memo_.close();
+        store_.reset(1, 0); // the mapping keeps the file, and so its lock, until released
         posixfile::closeFile(fd_);
         fd_ = -1;
         state_ = State::Inactive;
@@ -249,28 +231,16 @@ void DbfTable::checkRecordArea(qint64 fileSize) const {
 void DbfTable::readFile() {
     header_ = tablefiles::readHeader(fd_, path_);
     forgetFieldNumbers();
-
-    store_.reset(header_.recordLength, header_.recordCount);
-    const qint64 bytes = qint64(header_.recordCount) * header_.recordLength;
-    if (posixfile::readAt(fd_, store_.data(), bytes, header_.headerLength, path_) != bytes) {
+    const qint64 fileSize = posixfile::fileSize(fd_, path_);
+    if (fileSize < header_.headerLength + qint64(header_.recordCount) * header_.recordLength) {
         throw DataError(QStringLiteral("Het bestand %1 is geen leesbare dBase-tabel: de records "
                                        "zijn afgebroken.")
                             .arg(path_));
     }
-    checkRecordArea(posixfile::fileSize(fd_, path_));
-    deletedCount_ = 0;
-    for (uint32_t record = 0; record < store_.count(); ++record) {
-        const char flag = *store_.record(record);
-        if (flag != ' ' && flag != '*') {
-            // A row starts with its deletion mark; anything else means the header's lengths
-            // do not match the rows, which would then be read shifted.
-            throw DataError(QStringLiteral("Het bestand %1 is geen leesbare dBase-tabel: rij %2 "
-                                           "begint niet met een verwijdermarkering.")
-                                .arg(path_)
-                                .arg(record + 1));
-        }
-        deletedCount_ += flag == '*' ? 1 : 0;
-    }
+    checkRecordArea(fileSize);
+    store_.map(fd_, header_.headerLength, header_.recordLength, header_.recordCount);
+    deletedCount_.reset();
+    checkDeletionMarksOnOpen();
     if (header_.hasMemo()) {
         QString memoPath = tablefiles::memoPathFor(path_);
         if (!QFileInfo(memoPath).isFile()) {
@@ -282,6 +252,44 @@ void DbfTable::readFile() {
     rebuildIndexes();
 }
 
+void DbfTable::checkDeletionMark(uint32_t record) const {
+    const char flag = *store_.record(record);
+    if (flag != dbf::kActiveFlag && flag != dbf::kDeletedFlag) {
+        throw DataError(QStringLiteral("Het bestand %1 is geen leesbare dBase-tabel: rij %2 "
+                                       "begint niet met een verwijdermarkering.")
+                            .arg(path_)
+                            .arg(record + 1));
+    }
+}
+
+// Every row starts with its deletion mark; a header whose lengths do not match the rows would
+// have them read shifted. A table of up to a megabyte is checked whole at once, which costs next
+// to nothing; a larger one at its first, middle and last row, which catches shifted rows, and
+// every other row as it is read, so that opening it stays as quick as for a small one.
+void DbfTable::checkDeletionMarksOnOpen() {
+    constexpr qint64 kCheckedWhole = qint64(1) << 20;
+    const uint32_t count = store_.count();
+    if (qint64(count) * header_.recordLength <= kCheckedWhole) {
+        deletedCount();
+        return;
+    }
+    for (uint32_t record : {0u, count / 2, count - 1}) {
+        checkDeletionMark(record);
+    }
+}
+
+uint32_t DbfTable::deletedCount() const {
+    if (!deletedCount_) {
+        uint32_t deleted = 0;
+        for (uint32_t record = 0; record < store_.count(); ++record) {
+            checkDeletionMark(record);
+            deleted += store_.isDeleted(record) ? 1 : 0;
+        }
+        deletedCount_ = deleted;
+    }
+    return *deletedCount_;
+}
+
 void DbfTable::rebuildIndexes() {
     indexes_.clear();
     for (const IndexDef& def : indexDefs_) {
@@ -290,9 +298,7 @@ void DbfTable::rebuildIndexes() {
             throw DataError(QStringLiteral("Tabel %1 heeft geen veld %2 voor index %3.")
                                 .arg(path_, def.fieldName, def.name));
         }
-        auto index = std::make_unique<RecordIndex>(def.name, *field);
-        index->rebuild(store_);
-        indexes_.push_back(std::move(index));
+        indexes_.push_back(std::make_unique<RecordIndex>(def.name, *field));
     }
 }
 
@@ -336,6 +342,7 @@ bool DbfTable::passesFilter(uint32_t record) const {
 }
 
 int DbfTable::rowCount() const {
+    settleRows();
     return identityRows_ ? static_cast<int>(store_.count()) : static_cast<int>(rows_.size());
 }
 
@@ -343,16 +350,16 @@ uint32_t DbfTable::recordAtRow(int row) const {
     return identityRows_ ? static_cast<uint32_t>(row) : rows_[static_cast<size_t>(row)];
 }
 
-void DbfTable::rebuildRows() {
+void DbfTable::rebuildRows() const {
     RecordIndex* index = activeIndex();
     const bool filtering = filtered_ && filter_;
     rows_.clear();
-    identityRows_ = !index && !filtering && deletedCount_ == 0;
+    identityRows_ = !index && !filtering && deletedCount() == 0;
     if (identityRows_) {
         return;
     }
     if (index) {
-        for (uint32_t record : index->order()) {
+        for (uint32_t record : index->order(store_)) {
             if (passesFilter(record)) {
                 rows_.push_back(record);
             }
@@ -367,15 +374,25 @@ void DbfTable::rebuildRows() {
 }
 
 void DbfTable::resync(std::optional<uint32_t> keep) {
+    if (rowsStale_ && staleKeep_) {
+        settleStaleRows(); // the row kept last time gives the position to fall back on
+    }
+    rowsStale_ = true;
+    staleKeep_ = keep;
+    staleAtFirst_ = false;
+}
+
+void DbfTable::settleStaleRows() const {
     const int oldPosition = position_;
-    rebuildRows();
+    rebuildRows(); // may refuse a damaged row: the rows then stay to be worked out
+    rowsStale_ = false;
     const int count = rowCount();
     position_ = -1;
-    if (keep) {
+    if (staleKeep_) {
         if (identityRows_) {
-            position_ = *keep < store_.count() ? static_cast<int>(*keep) : -1;
+            position_ = *staleKeep_ < store_.count() ? static_cast<int>(*staleKeep_) : -1;
         } else {
-            auto at = std::find(rows_.begin(), rows_.end(), *keep);
+            auto at = std::find(rows_.begin(), rows_.end(), *staleKeep_);
             position_ = at == rows_.end() ? -1 : static_cast<int>(at - rows_.begin());
         }
     }
@@ -383,9 +400,13 @@ void DbfTable::resync(std::optional<uint32_t> keep) {
         position_ = std::clamp(oldPosition, 0, count - 1);
     }
     eof_ = bof_ = count == 0;
+    bof_ = bof_ || staleAtFirst_;
+    staleKeep_.reset();
+    staleAtFirst_ = false;
 }
 
 bool DbfTable::positionOnRecord(uint32_t record) {
+    settleRows();
     if (identityRows_) {
         if (record >= store_.count()) {
             return false;
@@ -403,6 +424,7 @@ bool DbfTable::positionOnRecord(uint32_t record) {
 }
 
 std::optional<uint32_t> DbfTable::currentRecord() const {
+    settleRows();
     if (state_ == State::Edit) {
         return editedRecord_;
     }
@@ -418,6 +440,7 @@ const char* DbfTable::currentBytes() const {
         return editBuffer_.constData();
     }
     // Browsing, the common case of every read loop, goes straight to the row's bytes.
+    settleRows();
     if (state_ != State::Browse || position_ < 0) {
         return nullptr;
     }
@@ -445,10 +468,19 @@ void DbfTable::checkBrowseMode() {
 void DbfTable::requireBrowsable() {
     requireActive();
     checkBrowseMode();
+    settleRows();
 }
 
 void DbfTable::first() {
-    requireBrowsable();
+    requireActive();
+    checkBrowseMode();
+    if (rowsStale_) {
+        // Left for the rows to settle: an open followed by first() sorts and scans nothing.
+        staleKeep_.reset();
+        staleAtFirst_ = true;
+        position_ = 0;
+        return;
+    }
     const int count = rowCount();
     position_ = count > 0 ? 0 : -1;
     bof_ = true;
@@ -494,7 +526,7 @@ int DbfTable::recordCount() const {
 }
 
 int DbfTable::liveRecordCount() const {
-    return active() ? static_cast<int>(store_.count() - deletedCount_) : 0;
+    return active() ? static_cast<int>(store_.count() - deletedCount()) : 0;
 }
 
 int DbfTable::recNo() const {
@@ -530,6 +562,16 @@ RecordView DbfTable::rowView(int row) const {
         throw DataError(QStringLiteral("Tabel %1 heeft geen rij %2.").arg(describe()).arg(row));
     }
     return RecordView(*this, store_.record(recordAtRow(row - 1)));
+}
+
+std::optional<RecordView> DbfTable::lastStoredRecord() const {
+    requireActive();
+    for (uint32_t record = store_.count(); record > 0; --record) {
+        if (!store_.isDeleted(record - 1)) {
+            return RecordView(*this, store_.record(record - 1));
+        }
+    }
+    return std::nullopt;
 }
 
 bool DbfTable::findKey(double key) {
@@ -645,13 +687,13 @@ const DbfTable::Lookup* DbfTable::lookupFor(const QString& name) const {
 
 double DbfTable::floatAt(int fieldNo) const {
     const char* record = currentBytes();
-    return record ? fieldNumber(header_.fields[static_cast<size_t>(fieldNo)], record) : 0.0;
+    return record ? dbf::fieldNumber(header_.fields[static_cast<size_t>(fieldNo)], record) : 0.0;
 }
 
 double DbfTable::asFloat(const QString& field) const {
     const dbf::FieldLayout& layout = fieldFor(field);
     const char* record = currentBytes();
-    return record ? fieldNumber(layout, record) : 0.0;
+    return record ? dbf::fieldNumber(layout, record) : 0.0;
 }
 
 int DbfTable::asInteger(const QString& field) const {
@@ -679,7 +721,7 @@ QString DbfTable::lookupText(const QString& field) const {
     if (!record || !lookup->source) {
         return QString();
     }
-    return lookup->source->lookup(fieldNumber(fieldFor(lookup->keyField), record),
+    return lookup->source->lookup(dbf::fieldNumber(fieldFor(lookup->keyField), record),
                                   lookup->resultField);
 }
 
@@ -879,6 +921,7 @@ void DbfTable::append() {
     }
     pendingMemos_.clear();
     editedRecord_.reset();
+    settleRows();
     positionBeforeInsert_ = position_;
     state_ = State::Insert;
     eof_ = bof_ = false;
@@ -893,6 +936,7 @@ void DbfTable::storeMemos() {
     for (const auto& [fieldNo, text] : pendingMemos_) {
         const dbf::FieldLayout& field = header_.fields[static_cast<size_t>(fieldNo)];
         uint32_t block = text.isEmpty() ? 0 : memo_.append(text);
+        unsynced_ = unsynced_ || block != 0;
         QByteArray pointer = block == 0
                                  ? QByteArray(field.def.length, ' ')
                                  : QByteArray::number(block).rightJustified(field.def.length, ' ');
@@ -942,6 +986,7 @@ void DbfTable::post() {
         index->insert(store_, record);
     }
     state_ = State::Browse;
+    settleRows();
     if (identityRows_) {
         positionOnRecord(record);
     } else {
@@ -980,7 +1025,9 @@ void DbfTable::deleteRecord() {
     image[0] = dbf::kDeletedFlag;
     writeToFile(*record, image.constData());
     *store_.record(*record) = dbf::kDeletedFlag;
-    ++deletedCount_;
+    if (deletedCount_) {
+        ++*deletedCount_;
+    }
     for (const auto& index : indexes_) {
         index->remove(*record);
     }
@@ -1086,10 +1133,7 @@ void DbfTable::replaceFile(RecordStore& rows, const QString& failure) {
     header_ = header;
     store_.swap(rows);
     rows.reset(1, 0);
-    deletedCount_ = 0;
-    for (uint32_t record = 0; record < store_.count(); ++record) {
-        deletedCount_ += store_.isDeleted(record) ? 1 : 0;
-    }
+    deletedCount_.reset();
     rebuildIndexes();
     resync(std::nullopt);
     first();
@@ -1097,7 +1141,8 @@ void DbfTable::replaceFile(RecordStore& rows, const QString& failure) {
 }
 
 void DbfTable::flushBuffers() {
-    if (active() && writable_) {
+    // A table that was not written since its last sync has nothing to flush.
+    if (active() && writable_ && unsynced_) {
         syncToDisk();
     }
 }

@@ -85,8 +85,14 @@ public:
     void last();
     void next();
     void prior();
-    bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
+    bool eof() const {
+        settleRows();
+        return eof_;
+    }
+    bool bof() const {
+        settleRows();
+        return bof_;
+    }
     bool isEmpty() const;
     int recordCount() const;
     // Rows in the table regardless of the filter, not counting deleted ones.
@@ -158,11 +164,18 @@ public:
     template <typename Visit> void forEachStoredRecord(Visit&& visit) const {
         requireActive();
         for (uint32_t record = 0; record < store_.count(); ++record) {
-            if (!store_.isDeleted(record)) {
+            const char mark = *store_.record(record);
+            if (mark == dbf::kActiveFlag) {
                 visit(RecordView(*this, store_.record(record)));
+            } else if (mark != dbf::kDeletedFlag) {
+                checkDeletionMark(record);
             }
         }
     }
+
+    // The last stored record that is not deleted, whatever the filter and index, found from
+    // the end without a walk over the table; nothing when every record is deleted.
+    std::optional<RecordView> lastStoredRecord() const;
 
     // --- filter and lookups ----------------------------------------------------------------
     void setFilter(Filter filter);
@@ -209,10 +222,24 @@ private:
     void checkRecordArea(qint64 fileSize) const;
     void lockFile(int fd);
     void rebuildIndexes();
-    void rebuildRows();
+    // Refuses, naming the file, a row that does not start with a deletion mark.
+    void checkDeletionMark(uint32_t record) const;
+    void checkDeletionMarksOnOpen();
+    uint32_t deletedCount() const;
+    void rebuildRows() const;
+    // Works out the visible rows when an open, a change of index or filter, or a write left
+    // them to be worked out: a table that is opened and never browsed costs no sort or scan.
+    void settleRows() const {
+        if (rowsStale_) {
+            settleStaleRows();
+        }
+    }
+    void settleStaleRows() const;
     bool passesFilter(uint32_t record) const;
     int rowCount() const;
     uint32_t recordAtRow(int row) const;
+    // The visible rows are to be worked out again, with the cursor on `keep` when it is one of
+    // them and at the same position otherwise.
     void resync(std::optional<uint32_t> keep);
     void requireWritable() const;
     std::optional<uint32_t> currentRecord() const;
@@ -252,13 +279,19 @@ private:
     std::vector<std::unique_ptr<RecordIndex>> indexes_;
 
     // The visible rows in view order. Empty with `identityRows_` set when every physical
-    // record is visible in physical order.
-    std::vector<uint32_t> rows_;
-    bool identityRows_ = true;
-    uint32_t deletedCount_ = 0;
-    int position_ = -1; // index into the visible rows
-    bool eof_ = true;
-    bool bof_ = true;
+    // record is visible in physical order. Worked out on demand (`settleRows`), hence mutable:
+    // while `rowsStale_` is set, `position_` is the position to return to when `staleKeep_` is
+    // not visible, and `staleAtFirst_` says the cursor was sent to the first row.
+    mutable std::vector<uint32_t> rows_;
+    mutable bool identityRows_ = true;
+    mutable bool rowsStale_ = false;
+    mutable std::optional<uint32_t> staleKeep_;
+    mutable bool staleAtFirst_ = false;
+    // Counted when first needed; the count checks every row's deletion mark on the way.
+    mutable std::optional<uint32_t> deletedCount_;
+    mutable int position_ = -1; // index into the visible rows
+    mutable bool eof_ = true;
+    mutable bool bof_ = true;
 
     QByteArray editBuffer_;
     std::map<int, QString> pendingMemos_;
@@ -279,3 +312,7 @@ private:
     mutable size_t nextNameVictim_ = 0;
     PendingWrites* pending_ = nullptr;
 };
+
+inline double RecordView::floatAt(int fieldNo) const {
+    return dbf::fieldNumber(table_.header_.fields[static_cast<size_t>(fieldNo)], record_);
+}

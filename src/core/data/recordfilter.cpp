@@ -18,21 +18,10 @@ constexpr double kNumberTolerance = 0.005;
 
 // --- byte comparisons ------------------------------------------------------------------------
 
-const std::array<unsigned char, 256>& foldTable() {
-    static const std::array<unsigned char, 256> table = [] {
-        std::array<unsigned char, 256> fold{};
-        for (int byte = 0; byte < 256; ++byte) {
-            fold[static_cast<size_t>(byte)] = cp1252::foldCase(static_cast<unsigned char>(byte));
-        }
-        return fold;
-    }();
-    return table;
-}
-
 QByteArray folded(const QByteArray& bytes) {
     QByteArray result = bytes;
     for (char& byte : result) {
-        byte = static_cast<char>(foldTable()[static_cast<unsigned char>(byte)]);
+        byte = static_cast<char>(cp1252::foldCase(static_cast<unsigned char>(byte)));
     }
     return result;
 }
@@ -50,9 +39,9 @@ QByteArrayView trimmed(QByteArrayView bytes) {
 
 // Whether the stored bytes at `stored` equal the folded needle, ignoring case.
 bool foldedEqual(const char* stored, QByteArrayView needle) {
-    const auto& fold = foldTable();
     for (qsizetype i = 0; i < needle.size(); ++i) {
-        if (fold[static_cast<unsigned char>(stored[i])] != static_cast<unsigned char>(needle[i])) {
+        if (cp1252::foldCase(static_cast<unsigned char>(stored[i])) !=
+            static_cast<unsigned char>(needle[i])) {
             return false;
         }
     }

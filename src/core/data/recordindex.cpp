@@ -45,7 +45,19 @@ int RecordIndex::compareRecords(const RecordStore& store, uint32_t a, uint32_t b
     return result;
 }
 
-void RecordIndex::rebuild(const RecordStore& store) {
+const std::vector<uint32_t>& RecordIndex::order(const RecordStore& store) const {
+    if (!built_) {
+        build(store);
+    }
+    return order_;
+}
+
+void RecordIndex::invalidate() {
+    order_ = {};
+    built_ = false;
+}
+
+void RecordIndex::build(const RecordStore& store) const {
     order_.clear();
     order_.reserve(store.count());
     for (uint32_t record = 0; record < store.count(); ++record) {
@@ -55,9 +67,13 @@ void RecordIndex::rebuild(const RecordStore& store) {
     }
     std::stable_sort(order_.begin(), order_.end(),
                      [&](uint32_t a, uint32_t b) { return compareRecords(store, a, b) < 0; });
+    built_ = true;
 }
 
 void RecordIndex::insert(const RecordStore& store, uint32_t record) {
+    if (!built_) {
+        return;
+    }
     auto at = std::lower_bound(order_.begin(), order_.end(), record, [&](uint32_t a, uint32_t b) {
         return compareRecords(store, a, b) < 0;
     });
@@ -65,6 +81,9 @@ void RecordIndex::insert(const RecordStore& store, uint32_t record) {
 }
 
 void RecordIndex::remove(uint32_t record) {
+    if (!built_) {
+        return;
+    }
     auto at = std::find(order_.begin(), order_.end(), record);
     if (at != order_.end()) {
         order_.erase(at);
@@ -72,10 +91,11 @@ void RecordIndex::remove(uint32_t record) {
 }
 
 std::optional<uint32_t> RecordIndex::findNumber(const RecordStore& store, double key) const {
-    auto at = std::lower_bound(order_.begin(), order_.end(), key, [&](uint32_t record, double k) {
+    const std::vector<uint32_t>& keys = order(store);
+    auto at = std::lower_bound(keys.begin(), keys.end(), key, [&](uint32_t record, double k) {
         return dbf::parseNumber(store.record(record) + field_.offset, field_.def.length) < k;
     });
-    if (at == order_.end() ||
+    if (at == keys.end() ||
         dbf::parseNumber(store.record(*at) + field_.offset, field_.def.length) != key) {
         return std::nullopt;
     }
@@ -85,13 +105,14 @@ std::optional<uint32_t> RecordIndex::findNumber(const RecordStore& store, double
 std::optional<uint32_t> RecordIndex::findText(const RecordStore& store,
                                               const QByteArray& key) const {
     QByteArray padded = key.leftJustified(field_.def.length, ' ', true);
-    auto at = std::lower_bound(order_.begin(), order_.end(), padded,
+    const std::vector<uint32_t>& keys = order(store);
+    auto at = std::lower_bound(keys.begin(), keys.end(), padded,
                                [&](uint32_t record, const QByteArray& k) {
                                    return compareFolded(store.record(record) + field_.offset,
                                                         k.constData(), field_.def.length) < 0;
                                });
-    if (at == order_.end() || compareFolded(store.record(*at) + field_.offset, padded.constData(),
-                                            field_.def.length) != 0) {
+    if (at == keys.end() || compareFolded(store.record(*at) + field_.offset, padded.constData(),
+                                          field_.def.length) != 0) {
         return std::nullopt;
     }
     return *at;

@@ -9,16 +9,21 @@
 #include <vector>
 
 // An index over one field, kept in memory: the numbers of the live records in key order.
-// Text keys compare without regard to case; equal keys keep physical order.
+// Text keys compare without regard to case; equal keys keep physical order. The order is built
+// from the records when it is first needed, so opening a table costs nothing for indexes that
+// a run never uses; until then, changes to the records need no upkeep.
 class RecordIndex {
 public:
     RecordIndex(QString name, const dbf::FieldLayout& field);
 
     const QString& name() const { return name_; }
     const dbf::FieldLayout& field() const { return field_; }
-    const std::vector<uint32_t>& order() const { return order_; }
+    const std::vector<uint32_t>& order(const RecordStore& store) const;
 
-    void rebuild(const RecordStore& store);
+    // Forgets the order; the next use builds it from the records again.
+    void invalidate();
+    bool isBuilt() const { return built_; }
+    // Keep a built order up to date with one record added or removed.
     void insert(const RecordStore& store, uint32_t record);
     void remove(uint32_t record);
 
@@ -27,10 +32,12 @@ public:
     std::optional<uint32_t> findText(const RecordStore& store, const QByteArray& key) const;
 
 private:
+    void build(const RecordStore& store) const;
     bool isNumeric() const;
     int compareRecords(const RecordStore& store, uint32_t a, uint32_t b) const;
 
     QString name_;
     dbf::FieldLayout field_;
-    std::vector<uint32_t> order_;
+    mutable std::vector<uint32_t> order_;
+    mutable bool built_ = false;
 };

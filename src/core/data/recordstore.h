@@ -1,25 +1,26 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <new>
-#include <utility>
 
-// The records of an open table, held in memory as they stand in the file.
+// The records of an open table, as they stand in the file. An opened table's records are the
+// file's own pages, mapped copy-on-write: opening costs the same for ten rows as for a million,
+// a walk reads the page cache without copying it, and a change made here stays private until
+// the table layer writes it to the file. Rows appended after the mapped ones go into spare
+// address space behind them, so the records stay one array; when that runs out they move to
+// memory of their own.
 class RecordStore {
 public:
     RecordStore() = default;
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;
-    ~RecordStore() { std::free(data_); }
+    ~RecordStore() { release(); }
 
-    void reset(int recordLength, uint32_t count) {
-        recordLength_ = recordLength;
-        count_ = 0;
-        reserve(count);
-        count_ = count;
-    }
+    // `count` records of `recordLength` bytes in memory of their own, contents unset.
+    void reset(int recordLength, uint32_t count);
+    // The `count` records that start `headerLength` bytes into the open file `fd`, which must
+    // hold them all. Throws std::bad_alloc when the address space cannot be had.
+    void map(int fd, int headerLength, int recordLength, uint32_t count);
 
     char* data() { return data_; }
     const char* record(uint32_t index) const {
@@ -32,37 +33,24 @@ public:
 
     char* appendRecord() {
         if (static_cast<size_t>(count_ + 1) * recordLength_ > capacityBytes_) {
-            reserve(count_ < 32 ? 64 : count_ * 2);
+            grow(count_ < 32 ? 64 : count_ * 2);
         }
         return record(count_++);
     }
 
     void truncate(uint32_t count) { count_ = count < count_ ? count : count_; }
 
-    void swap(RecordStore& other) noexcept {
-        std::swap(data_, other.data_);
-        std::swap(count_, other.count_);
-        std::swap(capacityBytes_, other.capacityBytes_);
-        std::swap(recordLength_, other.recordLength_);
-    }
+    void swap(RecordStore& other) noexcept;
 
 private:
-    // Capacity is kept in bytes: the same buffer serves tables of other record lengths.
-    void reserve(uint32_t records) {
-        const size_t bytes = static_cast<size_t>(records) * recordLength_;
-        if (bytes <= capacityBytes_ && data_) {
-            return;
-        }
-        void* grown = std::realloc(data_, bytes ? bytes : 1);
-        if (!grown) {
-            throw std::bad_alloc();
-        }
-        data_ = static_cast<char*>(grown);
-        capacityBytes_ = bytes ? bytes : 1;
-    }
+    // Room for `records` records in memory of the store's own, keeping the present ones.
+    void grow(uint32_t records);
+    void release();
 
     char* data_ = nullptr;
     uint32_t count_ = 0;
-    size_t capacityBytes_ = 0;
+    size_t capacityBytes_ = 0; // in bytes: the same buffer serves tables of other lengths
     int recordLength_ = 1;
+    void* mapping_ = nullptr; // the mapped region, when the records are the file's pages
+    size_t mappingBytes_ = 0;
 };

@@ -26,15 +26,8 @@ void requireBookable(const QString& description, double amount) {
 // The number after the highest JrNr. Rows are appended in number order, so the highest is that
 // of the last row; a row marked deleted counts while the file holds it, so its number is not
 // given out again either.
-int nextJournalNumber(DbfTable& journal) {
-    const bool filtered = journal.filtered();
-    if (filtered) {
-        journal.setFiltered(false);
-    }
+int nextJournalNumber(const DbfTable& journal) {
     const int last = ledgerquery::lastJournalNumber(journal);
-    if (filtered) {
-        journal.setFiltered(true);
-    }
     return std::max(last, static_cast<int>(journal.physicalCount())) + 1;
 }
 

@@ -32,8 +32,8 @@ double currentBalance(const DbfTable& accounts) {
 }
 
 int lastJournalNumber(const DbfTable& journal) {
-    const int rows = journal.recordCount();
-    return rows == 0 ? 0 : journal.rowView(rows).asInteger(field::kJrNr);
+    const std::optional<RecordView> last = journal.lastStoredRecord();
+    return last ? last->asInteger(field::kJrNr) : 0;
 }
 
 } // namespace ledgerquery
