@@ -2,6 +2,7 @@
 #include "core/cli/arguments.h"
 #include "core/data/cp1252.h"
 #include "core/data/dataerror.h"
+#include "core/help/manualfile.h"
 #include "core/ledger/chart.h"
 #include "core/report/reportpainter.h"
 #include "core/settings/appstate.h"
@@ -22,6 +23,7 @@
 
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QTextDocument>
 
 namespace commands {
 
@@ -141,6 +143,16 @@ void chooseBudget(const Arguments& arguments, const Printable& report, DbfTable&
     }
 }
 
+// The manual the program shows: the user's copy once saved, otherwise the installed one.
+std::vector<report::Page> manual(TDataModule1& /*data*/, const AppState& state) {
+    QTextDocument document;
+    const QString path = help::manualToRead(help::installedManual(state.programPath));
+    if (const QString problem = help::loadManual(path, document); !problem.isEmpty()) {
+        throw DataError(problem);
+    }
+    return help::manualPages(document);
+}
+
 template <typename Report>
 Printable listOf(DbfTable TDataModule1::*table, const std::vector<FilterBox>& boxes) {
     return {[](TDataModule1& data, const AppState& state) { return Report(data, state).pages(); },
@@ -194,6 +206,7 @@ const std::map<QString, Printable>& printableReports() {
              chart.build();
              return chart.pages();
          }}},
+        {QStringLiteral("handleiding"), {manual}},
         {QStringLiteral("grafiek2"), {[](TDataModule1& data, const AppState& state) {
              TQuickReport14 chart(data, state);
              chart.build(true, true);
@@ -296,7 +309,7 @@ void addPrintCommand(CommandTable& table) {
                                    "               leden1, leden2, leden3, ledenalles, "
                                    "contributies,\n"
                                    "               begroting, voortgang-inkomsten, "
-                                   "voortgang-uitgaven, grafiek1, grafiek2")};
+                                   "voortgang-uitgaven, grafiek1, grafiek2, handleiding")};
     command.drawsText = true;
     table[QStringLiteral("print")] = command;
 }

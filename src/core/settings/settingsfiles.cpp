@@ -2,6 +2,7 @@
 
 #include "core/data/cp1252.h"
 #include "core/data/dataerror.h"
+#include "core/data/filereplace.h"
 #include "core/data/posixfile.h"
 #include "core/data/tablefiles.h"
 
@@ -157,29 +158,14 @@ QByteArray readRecord(const QString& path, int size) {
     return bytes;
 }
 
-void writeSynced(const QString& path, const QByteArray& bytes) {
-    OpenFile file(path, O_WRONLY | O_CREAT | O_TRUNC);
-    posixfile::writeAt(file.fd(), bytes, 0, path);
-    posixfile::syncData(file.fd(), path);
-}
-
-// Replaces the file whole: the bytes go to a temporary file beside it, which is then renamed
-// over it, so that a crash leaves either the old or the new file.
+// Replaces the file whole, so that a crash leaves either the old or the new file.
 void replaceFile(const QString& path, const QByteArray& bytes) {
-    const QString temporary = QStringLiteral("%1.%2.nieuw").arg(path).arg(::getpid());
     try {
-        writeSynced(temporary, bytes);
-        if (std::rename(QFile::encodeName(temporary).constData(),
-                        QFile::encodeName(path).constData()) != 0) {
-            throw DataError(QStringLiteral("Hernoemen van %1 mislukt: %2.")
-                                .arg(temporary, posixfile::errorText(errno)));
-        }
+        replaceFileDurably(path, bytes);
     } catch (const DataError& error) {
-        QFile::remove(temporary);
         throw DataError(QStringLiteral("Het instellingenbestand %1 kan niet worden opgeslagen. %2")
                             .arg(path, error.message()));
     }
-    posixfile::syncDirectory(QFileInfo(path).absolutePath());
 }
 
 // Reads the first record of a file in the directory. When the file is missing, the record

@@ -4,6 +4,7 @@
 #include "core/data/databases.h"
 #include "core/data/dataerror.h"
 #include "core/data/fieldnames.h"
+#include "core/help/helptopics.h"
 #include "core/ledger/chart.h"
 #include "core/ledger/declar.h"
 #include "core/report/wincolor.h"
@@ -137,6 +138,7 @@ TForm4::TForm4(TDataModule1& data, AppState& state, TQuickReport02& accountList,
     , state_(state)
     , accountListPreview_(QStringLiteral("Rekeningoverzicht"), QStringLiteral("rekeningen.pdf"),
                           [&accountList] { return accountList.pages(); }) {
+    setHelpTopic(help::topic::accounts);
     setObjectName(QStringLiteral("Form4"));
     resize(900, 695);
     setMinimumSize(900, 600);

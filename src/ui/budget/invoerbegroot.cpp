@@ -1,6 +1,7 @@
 #include "ui/budget/invoerbegroot.h"
 
 #include "core/data/databases.h"
+#include "core/help/helptopics.h"
 #include "core/settings/appstate.h"
 #include "ui/widgets/amountedit.h"
 #include "ui/widgets/codepagelineedit.h"
@@ -59,6 +60,7 @@ TForm30::TForm30(TDataModule1& data, AppState& state, budget::BudgetLines& lines
     , report_(state)
     , preview_(QStringLiteral("Begroting"), QStringLiteral("begroting.pdf"),
                [this] { return report_.pages(); }) {
+    setHelpTopic(help::topic::budget);
     setObjectName(QStringLiteral("Form30"));
     resize(1200, 760);
 

@@ -2,6 +2,7 @@
 
 #include "core/budget/comparison.h"
 #include "core/data/databases.h"
+#include "core/help/helptopics.h"
 #include "ui/widgets/chartview.h"
 #include "ui/widgets/dbftablemodel.h"
 #include "ui/widgets/tablegrid.h"
@@ -53,6 +54,7 @@ TForm35::TForm35(TDataModule1& data, AppState& state, budget::BudgetLines& lines
                      [this] { return incomePrint_.pages(); })
     , expensePreview_(QStringLiteral("Voortgang uitgaven"), QStringLiteral("voortganguitgaven.pdf"),
                       [this] { return expensePrint_.pages(); }) {
+    setHelpTopic(help::topic::budgetProgress);
     setObjectName(QStringLiteral("Form35"));
     resize(1100, 760);
 

@@ -1,6 +1,7 @@
 #include "ui/entry/Tebetalen.h"
 
 #include "core/data/databases.h"
+#include "core/help/helptopics.h"
 #include "core/ledger/chart.h"
 
 namespace {
@@ -23,4 +24,5 @@ OpenItemScreenConfig payables() {
 
 TForm10::TForm10(TDataModule1& data, AppState& state, QWidget* parent)
     : OpenItemScreen(data, state, payables(), parent) {
+    setHelpTopic(help::topic::payablesEntry);
 }

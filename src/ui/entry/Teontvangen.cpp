@@ -1,6 +1,7 @@
 #include "ui/entry/Teontvangen.h"
 
 #include "core/data/databases.h"
+#include "core/help/helptopics.h"
 #include "core/ledger/chart.h"
 
 namespace {
@@ -24,4 +25,5 @@ OpenItemScreenConfig receivables() {
 
 TForm11::TForm11(TDataModule1& data, AppState& state, QWidget* parent)
     : OpenItemScreen(data, state, receivables(), parent) {
+    setHelpTopic(help::topic::receivablesEntry);
 }

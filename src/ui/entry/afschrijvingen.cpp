@@ -1,5 +1,6 @@
 #include "ui/entry/afschrijvingen.h"
 
+#include "core/help/helptopics.h"
 #include "core/ledger/chart.h"
 #include "ui/entry/accountchoice.h"
 #include "ui/widgets/codepagelineedit.h"
@@ -17,6 +18,7 @@ void couple(AccountChoice* one, AccountChoice* other) {
 TForm33::TForm33(TDataModule1& data, AppState& state, QWidget* parent)
     : AccountPairScreen(data, state, QStringLiteral("Verwerken afschrijvingen"),
                         fromToInstructions(), {chart::kInventory, chart::kDepreciation}, parent) {
+    setHelpTopic(help::topic::depreciation);
     auto* investments = new AccountChoice(QStringLiteral("VAN BALANS REKENING"),
                                           chart::accountsOf({chart::kInventory}), this);
     investments->setObjectName(QStringLiteral("VanBalansRekening"));

@@ -1,5 +1,6 @@
 #include "ui/entry/inkoopinvest.h"
 
+#include "core/help/helptopics.h"
 #include "core/ledger/chart.h"
 #include "ui/entry/accountchoice.h"
 #include "ui/widgets/codepagelineedit.h"
@@ -16,6 +17,7 @@ TForm34::TForm34(TDataModule1& data, AppState& state, QWidget* parent)
                          QStringLiteral("5. Klik op de juiste financiele rekening"),
                          QStringLiteral("6. Klik op doorboeken")},
                         {chart::kBanks, chart::kCash, chart::kInventory}, parent) {
+    setHelpTopic(help::topic::investments);
     auto* investments = new AccountChoice(QStringLiteral("Investering rekeningen"),
                                           chart::accountsOf({chart::kInventory}), this);
     investments->setObjectName(QStringLiteral("InvesteringRekeningen"));

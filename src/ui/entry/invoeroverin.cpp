@@ -1,5 +1,6 @@
 #include "ui/entry/invoeroverin.h"
 
+#include "core/help/helptopics.h"
 #include "core/ledger/chart.h"
 namespace {
 
@@ -29,5 +30,6 @@ IncomeExpenseSetup incomeSetup() {
 
 TForm8::TForm8(TDataModule1& data, AppState& state, QWidget* parent)
     : IncomeExpenseScreen(data, state, incomeSetup(), parent) {
+    setHelpTopic(help::topic::income);
     setObjectName(QStringLiteral("TForm8"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/data/databases.h"
 #include "core/data/fieldnames.h"
+#include "core/help/helptopics.h"
 #include "core/ledger/chart.h"
 #include "core/ledger/declar.h"
 #include "core/ledger/ledgerqueries.h"
@@ -118,6 +119,7 @@ TForm5::TForm5(TDataModule1& data, AppState& state, QWidget* parent)
     , openItems_(new OpeningBalancePanel(QStringLiteral("INVOER NOG TE BETALEN/ONTVANGEN"),
                                          {chart::kPayables, chart::kReceivables}, {}, this))
     , popup_(new TForm12(this)) {
+    setHelpTopic(help::topic::openingBalance);
     financial_->setObjectName(QStringLiteral("FinancieleRekeningen"));
     openItems_->setObjectName(QStringLiteral("NogTeBetalenOntvangen"));
     financial_->fields().description->setText(QStringLiteral("Beginbalans"));

@@ -1,5 +1,6 @@
 #include "ui/entry/invoeruitgaven.h"
 
+#include "core/help/helptopics.h"
 #include "core/ledger/chart.h"
 namespace {
 
@@ -29,5 +30,6 @@ IncomeExpenseSetup expenseSetup() {
 
 TForm15::TForm15(TDataModule1& data, AppState& state, QWidget* parent)
     : IncomeExpenseScreen(data, state, expenseSetup(), parent) {
+    setHelpTopic(help::topic::expenses);
     setObjectName(QStringLiteral("TForm15"));
 }

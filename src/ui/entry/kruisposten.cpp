@@ -1,5 +1,6 @@
 #include "ui/entry/kruisposten.h"
 
+#include "core/help/helptopics.h"
 #include "core/ledger/chart.h"
 #include "ui/entry/accountchoice.h"
 #include "ui/widgets/codepagelineedit.h"
@@ -7,6 +8,7 @@
 TForm9::TForm9(TDataModule1& data, AppState& state, QWidget* parent)
     : AccountPairScreen(data, state, QStringLiteral("Verwerken kruisposten"), fromToInstructions(),
                         {chart::kBanks, chart::kCash}, parent) {
+    setHelpTopic(help::topic::crossPostings);
     // Banks, cash boxes and the deposit differences.
     const std::vector<int> accounts =
         chart::accountsOf({chart::kBanks, chart::kCash}, {chart::kDepositDifferences});

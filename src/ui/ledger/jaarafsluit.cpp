@@ -1,5 +1,6 @@
 #include "ui/ledger/jaarafsluit.h"
 
+#include "core/help/helptopics.h"
 #include "core/ledger/yearend.h"
 #include "ui/widgets/verwerkt.h"
 
@@ -18,6 +19,7 @@ TForm16::TForm16(TDataModule1& data, AppState& /*state*/, QWidget* parent)
     , closeYear_(new QPushButton(QStringLiteral("jaar afsluiten"), this))
     , archive_(new QLabel(this))
     , popup_(new TForm12(this)) {
+    setHelpTopic(help::topic::yearEnd);
     auto* layout = new QVBoxLayout(this);
     for (const QString& line :
          {QStringLiteral("De gehele administratie wordt leeggemaakt."),

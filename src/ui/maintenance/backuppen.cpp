@@ -1,5 +1,6 @@
 #include "ui/maintenance/backuppen.h"
 
+#include "core/help/helptopics.h"
 #include "core/maintenance/backup.h"
 #include "core/settings/appstate.h"
 #include "ui/maintenance/folderlist.h"
@@ -40,6 +41,7 @@ TForm17::TForm17(TDataModule1& data, AppState& state, QWidget* parent)
     , freeSpace_(new QLabel(this))
     , newFolderName_(new QLineEdit(this))
     , newFolder_(new QPushButton(QStringLiteral("Nieuwe map"), this)) {
+    setHelpTopic(help::topic::backup);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title_);
     auto* columns = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "ui/maintenance/instellingen.h"
 
 #include "core/data/dataerror.h"
+#include "core/help/helptopics.h"
 #include "core/maintenance/backup.h"
 #include "core/maintenance/settingskeys.h"
 #include "core/settings/administrations.h"
@@ -57,6 +58,7 @@ TForm21::TForm21(TDataModule1& data, AppState& state, QWidget* parent)
     , associationName_(new CodePageLineEdit(this))
     , mailSecurity_(securityChoice(this))
     , mailUser_(new CodePageLineEdit(this)) {
+    setHelpTopic(help::topic::settings);
     auto* layout = new QVBoxLayout(this);
     title_->setObjectName(QStringLiteral("Titel"));
     layout->addWidget(title_);

@@ -1,5 +1,6 @@
 #include "ui/maintenance/restore.h"
 
+#include "core/help/helptopics.h"
 #include "core/maintenance/restore.h"
 #include "core/settings/appstate.h"
 #include "ui/maintenance/folderlist.h"
@@ -20,6 +21,7 @@ TForm18::TForm18(TDataModule1& data, AppState& state, QWidget* parent)
     , fileCount_(new QLabel(QStringLiteral("0"), this))
     , selectedCount_(new QLabel(QStringLiteral("0"), this))
     , result_(new QLabel(this)) {
+    setHelpTopic(help::topic::restore);
     folders_->setToolTip(QStringLiteral("Dubbelklik op een map om van map te wisselen"));
     files_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     files_->setToolTip(

@@ -2,6 +2,7 @@
 
 #include "core/data/databases.h"
 #include "core/data/fieldnames.h"
+#include "core/help/helptopics.h"
 #include "core/settings/appstate.h"
 #include "core/statements/overviewfilters.h"
 #include "core/statements/printcontribut.h"
@@ -49,6 +50,7 @@ TForm6::TForm6(TDataModule1& data, AppState& state, QWidget* parent)
     , report_(std::make_unique<TQuickReport03>(data, state))
     , preview_(QStringLiteral("Contributies"), QStringLiteral("contributies.pdf"),
                [this] { return report_->pages(); }) {
+    setHelpTopic(help::topic::contributions);
     resize(1000, 683);
     setMinimumSize(900, 600);
     DbfTable& members = data_.ledentabel;

@@ -3,6 +3,7 @@
 #include "core/data/atomicwrite.h"
 #include "core/data/databases.h"
 #include "core/data/fieldnames.h"
+#include "core/help/helptopics.h"
 #include "core/ledger/declar.h"
 #include "core/settings/appstate.h"
 #include "core/statements/overviewfilters.h"
@@ -55,6 +56,7 @@ TForm3::TForm3(TDataModule1& data, AppState& state, QWidget* parent)
     : FunctionScreen(QStringLiteral("Invoer leden"), parent)
     , data_(data)
     , state_(state) {
+    setHelpTopic(help::topic::members);
     resize(1100, 760);
     setMinimumSize(900, 600);
     filter_ = new TDBFilterPanel(members(), this);

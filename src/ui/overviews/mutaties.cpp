@@ -2,6 +2,7 @@
 
 #include "core/data/databases.h"
 #include "core/data/fieldnames.h"
+#include "core/help/helptopics.h"
 #include "core/ledger/declar.h"
 #include "core/report/wincolor.h"
 #include "core/settings/appstate.h"
@@ -71,6 +72,7 @@ TForm7::TForm7(TDataModule1& data, AppState& state, QWidget* parent)
                      state, parent)
     , data_(data)
     , report_(data, state) {
+    setHelpTopic(help::topic::journal);
     resize(1000, 683);
     sizeColumns(grid());
     connect(cursorLink(), &TableCursorLink::currentRecordChanged, this, &TForm7::currentRowChanged);

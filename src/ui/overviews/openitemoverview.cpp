@@ -1,6 +1,7 @@
 #include "ui/overviews/openitemoverview.h"
 
 #include "core/data/databases.h"
+#include "core/help/helptopics.h"
 #include "ui/widgets/dbfilterpanel.h"
 #include "ui/widgets/openitemgrid.h"
 #include "ui/widgets/tablegrid.h"
@@ -38,6 +39,7 @@ TForm13::TForm13(TDataModule1& data, AppState& state, QWidget* parent)
                         &TDataModule1::betalentabel, QStringLiteral("Nog te betalen"),
                         QStringLiteral("tebetalen.pdf")},
                        std::make_unique<TQuickReport07>(data, state), parent) {
+    setHelpTopic(help::topic::payablesOverview);
 }
 
 TForm14::TForm14(TDataModule1& data, AppState& state, QWidget* parent)
@@ -46,4 +48,5 @@ TForm14::TForm14(TDataModule1& data, AppState& state, QWidget* parent)
                         &TDataModule1::ontvangentabel, QStringLiteral("Nog te ontvangen"),
                         QStringLiteral("teontvangen.pdf")},
                        std::make_unique<TQuickReport06>(data, state), parent) {
+    setHelpTopic(help::topic::receivablesOverview);
 }

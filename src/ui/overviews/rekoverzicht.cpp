@@ -2,6 +2,7 @@
 
 #include "core/data/databases.h"
 #include "core/data/fieldnames.h"
+#include "core/help/helptopics.h"
 #include "core/report/wincolor.h"
 #include "core/settings/appstate.h"
 #include "ui/accounts/invoeromschr.h"
@@ -47,6 +48,7 @@ TForm32::TForm32(TDataModule1& data, AppState& state, QWidget* parent)
     , data_(data)
     , state_(state)
     , report_(data, state) {
+    setHelpTopic(help::topic::accountStatement);
     setObjectName(QStringLiteral("Form32"));
     resize(1000, 683);
     auto* layout = new QHBoxLayout(this);

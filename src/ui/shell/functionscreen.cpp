@@ -1,7 +1,6 @@
 #include "ui/shell/functionscreen.h"
 
 #include "core/data/dataerror.h"
-#include "ui/shell/main.h"
 #include "ui/widgets/errorbox.h"
 
 #include <QApplication>
@@ -33,8 +32,6 @@ void FunctionScreen::openInPlaceOf(QWidget* mainScreen) {
 QPushButton* FunctionScreen::makeHelpButton(QWidget* parent, const QString& objectName) {
     auto* help = new QPushButton(QStringLiteral("Help"), parent);
     help->setObjectName(objectName);
-    help->setEnabled(false);
-    help->setToolTip(TForm1::kNotYetAvailable);
     connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(helpTopic_); });
     return help;
 }

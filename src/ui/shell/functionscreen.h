@@ -30,8 +30,7 @@ signals:
     void helpRequested(const QString& topic);
 
 protected:
-    // "Help": asks for the manual at the screen's help topic. Disabled until the manual can be
-    // opened.
+    // "Help": asks for the manual at the screen's help topic.
     QPushButton* makeHelpButton(QWidget* parent,
                                 const QString& objectName = QStringLiteral("Help"));
     // "Sluit venster": closes the screen.

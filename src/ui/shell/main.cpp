@@ -2,6 +2,7 @@
 
 #include "core/data/databases.h"
 #include "core/data/dataerror.h"
+#include "core/help/manualfile.h"
 #include "core/report/wincolor.h"
 #include "core/settings/administrations.h"
 #include "core/settings/appstate.h"
@@ -14,7 +15,6 @@
 #include <QBitmap>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -292,9 +292,7 @@ void TForm1::buildStatusBar() {
 void TForm1::runCreateSequence() {
     printYear_->setText(QString::number(today_.year()));
     administrations::ensureAlias();
-    const QFileInfo program(state_.programPath);
-    state_.helpFilePath = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() +
-                          QStringLiteral("uitleg.rtf");
+    state_.helpFilePath = help::installedManual(state_.programPath);
     state_.numberFormat = NumberFormat();
     state_.financialDataChanged = false;
     buildSpecialDays(specialDaysOf(today_.year()));

@@ -21,6 +21,7 @@
 #include "ui/entry/invoerstartbalans.h"
 #include "ui/entry/invoeruitgaven.h"
 #include "ui/entry/kruisposten.h"
+#include "ui/help/uitlegkiwo.h"
 #include "ui/ledger/jaarafsluit.h"
 #include "ui/ledger/schonelei.h"
 #include "ui/maintenance/backuppen.h"
@@ -33,6 +34,7 @@
 #include "ui/overviews/rekoverzicht.h"
 #include "ui/preview/reportpreview.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 
@@ -73,6 +75,7 @@ struct Screens::Parts {
     std::unique_ptr<TQuickReport14> chart2;
     std::unique_ptr<ReportPreviewer> chart1Preview;
     std::unique_ptr<ReportPreviewer> chart2Preview;
+    std::unique_ptr<TForm37> uitleg;
 };
 
 Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
@@ -90,6 +93,21 @@ Screens::Screens(TDataModule1& data, AppState& state, TForm1& mainScreen,
     addMaintenanceScreens();
     addBudgetScreens();
     addCorrespondenceScreens();
+    addHelpViewer();
+}
+
+void Screens::addHelpViewer() {
+    parts_->uitleg = std::make_unique<TForm37>(state_);
+    TForm37* viewer = parts_->uitleg.get();
+    mainScreen_.setAction(TForm1::Function::Help, [viewer] { viewer->openHelp(QString()); });
+    // Every function screen created above, whichever group built it, asks this viewer.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* screen = qobject_cast<FunctionScreen*>(widget)) {
+            QObject::connect(screen, &FunctionScreen::helpRequested, viewer, &TForm37::openHelp,
+                             Qt::UniqueConnection);
+        }
+    }
+    stepGauge();
 }
 
 void Screens::addBudgetScreens() {

@@ -50,6 +50,8 @@ private:
     void addCharts();
     // Backup, restore and the settings with the choice of administration.
     void addMaintenanceScreens();
+    // The manual's viewer, opened by the main screen's "Help" and by every function screen's.
+    void addHelpViewer();
     // Opens the screen from its main-screen button and gives it its shortcut buttons.
     void addEntryScreen(EntryScreen& screen, TForm1::Function function,
                         const std::vector<Shortcut>& shortcuts);

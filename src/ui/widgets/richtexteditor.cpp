@@ -42,7 +42,8 @@ void RichTextEditor::applyToSelection(const QTextCharFormat& format) {
 }
 
 void RichTextEditor::chooseFont() {
-    QFontDialog dialog(selectionFormat().font(), this);
+    // What the format leaves open comes from the document's own font, as the text shows it.
+    QFontDialog dialog(selectionFormat().font().resolve(document()->defaultFont()), this);
     dialog.setWindowTitle(QStringLiteral("Font"));
     if (dialog.exec() == QDialog::Accepted) {
         QTextCharFormat format;
