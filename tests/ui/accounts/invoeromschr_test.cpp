@@ -216,8 +216,7 @@ private slots:
         }
         QCOMPARE(button("SRColorButton1")->text(), QString("Afdrukken"));
         QCOMPARE(button("SRColorButton26")->text(), QString("Help"));
-        QVERIFY(!button("SRColorButton26")->isEnabled());
-        QCOMPARE(button("SRColorButton26")->toolTip(), TForm1::kNotYetAvailable);
+        QVERIFY(button("SRColorButton26")->isEnabled());
         QCOMPARE(button("SRColorButton25")->text(), QString("Sluit venster"));
     }
 

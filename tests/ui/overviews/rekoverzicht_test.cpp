@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(screen().buildButton()->text(), QString("Opbouwen vanuit Journaal"));
         QCOMPARE(button("SRColorButton2")->text(), QString("Overzicht"));
         QCOMPARE(button("SRColorButton26")->text(), QString("Help"));
-        QVERIFY(!button("SRColorButton26")->isEnabled());
+        QVERIFY(button("SRColorButton26")->isEnabled());
         QCOMPARE(button("SRColorButton25")->text(), QString("Sluit venster"));
         QCOMPARE(screen().filterPanel()->heading(), QString("FILTER"));
         QVERIFY(screen().filterPanel()->filterActive());
