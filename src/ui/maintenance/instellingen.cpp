@@ -7,7 +7,6 @@
 #include "core/settings/administrations.h"
 #include "core/settings/appstate.h"
 #include "core/shell/logofit.h"
-#include "ui/shell/main.h"
 #include "ui/widgets/codepagelineedit.h"
 #include "ui/widgets/confirm.h"
 #include "ui/widgets/errorbox.h"

@@ -9,6 +9,7 @@
 #include "ui/accounts/invoeromschr.h"
 #include "ui/budget/invoerbegroot.h"
 #include "ui/budget/vergelijk.h"
+#include "ui/correspondence/mailtjeszicht.h"
 #include "ui/correspondence/standaardbrief.h"
 #include "ui/correspondence/stanbrief.h"
 #include "ui/correspondence/testemail.h"
@@ -64,6 +65,7 @@ struct Screens::Parts {
     std::unique_ptr<TForm6> invoerContributies;
     std::unique_ptr<TForm22> mailing;
     std::unique_ptr<TForm19> standaardBrief;
+    std::unique_ptr<TForm29> verzondenMail;
     std::unique_ptr<TForm17> backup;
     std::unique_ptr<TForm18> restore;
     std::unique_ptr<TForm21> instellingen;
@@ -172,6 +174,13 @@ void Screens::addCorrespondenceScreens() {
     TForm19* letter = parts_->standaardBrief.get();
     QObject::connect(mailing, &TForm22::letterRequested, letter,
                      [mailing, letter] { letter->openInPlaceOf(mailing); });
+    stepGauge();
+    parts_->verzondenMail = std::make_unique<TForm29>(data_, state_);
+    TForm29* sentMail = parts_->verzondenMail.get();
+    mailing->sentMailButton()->setEnabled(true);
+    mailing->sentMailButton()->setToolTip(QString());
+    QObject::connect(mailing, &TForm22::sentMailRequested, sentMail,
+                     [mailing, sentMail] { sentMail->openInPlaceOf(mailing); });
     stepGauge();
 }
 
