@@ -10,6 +10,7 @@
 #include "ui/widgets/dbfilterpanel.h"
 #include "ui/widgets/dbftablemodel.h"
 #include "ui/widgets/tablegrid.h"
+#include "ui/widgets/waitingpanel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -17,14 +18,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 // How long the waiting panel stays up after re-indexing, so that it is seen.
-constexpr int kWaitingPanelMs = 1000;
 
 const std::vector<FilterBox>& logFilter() {
     static const std::vector<FilterBox> boxes = {
@@ -59,8 +58,7 @@ TForm29::TForm29(TDataModule1& data, AppState& state, QWidget* parent)
     , text_(new QPlainTextEdit(this))
     , delete_(new QToolButton(this))
     , askFirst_(new QCheckBox(QStringLiteral("bevest. vragen"), this))
-    , waiting_(
-          new QLabel(QStringLiteral("Herindexeren van de indexen\nEven geduld a.u.b."), this)) {
+    , waiting_(new WaitingPanel(this)) {
     setHelpTopic(help::topic::sentMail);
     filter_->setObjectName(QStringLiteral("DBFilterPanel1"));
     filter_->addFields(logFilter());
@@ -86,13 +84,6 @@ TForm29::TForm29(TDataModule1& data, AppState& state, QWidget* parent)
     layout->addWidget(grid_, 2);
     layout->addWidget(text_, 1);
     layout->addWidget(buildButtons());
-
-    waiting_->setObjectName(QStringLiteral("Wachtpaneel"));
-    waiting_->setFrameShape(QFrame::Panel);
-    waiting_->setAlignment(Qt::AlignCenter);
-    waiting_->setAutoFillBackground(true);
-    waiting_->resize(360, 90);
-    waiting_->hide();
 }
 
 DbfTable& TForm29::log() const {
@@ -154,12 +145,9 @@ void TForm29::reindex() {
     if (!askConfirmation(this, QStringLiteral("Indexen bijwerken?"))) {
         return;
     }
-    waiting_->move((width() - waiting_->width()) / 2, (height() - waiting_->height()) / 2);
-    waiting_->show();
-    waiting_->raise();
-    waiting_->repaint();
+    waiting_->showCentred();
     state_.financialDataChanged = true;
     guarded([this] { declar::packExclusively(log()); });
     showRows();
-    QTimer::singleShot(kWaitingPanelMs, waiting_, &QWidget::hide);
+    waiting_->hideSoon();
 }

@@ -11,6 +11,7 @@ class QToolButton;
 class TDBFilterPanel;
 class TDataModule1;
 class TableGrid;
+class WaitingPanel;
 struct AppState;
 
 // "Overzicht verzonden mailtjes": the log of sent e-mails, filtered, counted and pruned, with
@@ -48,5 +49,5 @@ private:
     QPlainTextEdit* text_;
     QToolButton* delete_;
     QCheckBox* askFirst_;
-    QLabel* waiting_;
+    WaitingPanel* waiting_;
 };

@@ -14,6 +14,7 @@
 #include "ui/widgets/dbfilterpanel.h"
 #include "ui/widgets/dbftablemodel.h"
 #include "ui/widgets/tablegrid.h"
+#include "ui/widgets/waitingpanel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -29,7 +30,6 @@
 namespace {
 
 // How long the waiting panel stays up after re-indexing, so that it is seen.
-constexpr int kWaitingPanelMs = 1000;
 
 std::vector<DbfTableModel::Column> memberColumns() {
     using namespace field;
@@ -190,19 +190,7 @@ QWidget* TForm3::buildEditButtons(QWidget* parent) {
 }
 
 QWidget* TForm3::buildWaitingPanel() {
-    waiting_ = new QFrame(this);
-    waiting_->setObjectName(QStringLiteral("Wachtpaneel"));
-    waiting_->setFrameShape(QFrame::Panel);
-    waiting_->setAutoFillBackground(true);
-    auto* lines = new QVBoxLayout(waiting_);
-    for (const QString& line :
-         {QStringLiteral("Herindexeren van de indexen"), QStringLiteral("Even geduld a.u.b.")}) {
-        auto* label = new QLabel(line, waiting_);
-        label->setAlignment(Qt::AlignCenter);
-        lines->addWidget(label);
-    }
-    waiting_->resize(360, 90);
-    waiting_->hide();
+    waiting_ = new WaitingPanel(this);
     return waiting_;
 }
 
@@ -334,17 +322,14 @@ void TForm3::reindex() {
     if (!askConfirmation(this, QStringLiteral("Indexen bijwerken?"))) {
         return;
     }
-    waiting_->move((width() - waiting_->width()) / 2, (height() - waiting_->height()) / 2);
-    waiting_->show();
-    waiting_->raise();
-    waiting_->repaint();
+    waiting_->showCentred();
     state_.financialDataChanged = true;
     // The member being typed is stored first: re-indexing closes the table.
     if (storeMember()) {
         guarded([this] { declar::packExclusively(members()); });
     }
     showRows();
-    QTimer::singleShot(kWaitingPanelMs, waiting_, &QWidget::hide);
+    waiting_->hideSoon();
 }
 
 void TForm3::printList(List& list) {

@@ -3,6 +3,7 @@
 #include "ui/preview/reportpreview.h"
 #include "ui/shell/functionscreen.h"
 #include "ui/widgets/rownavigator.h"
+#include "ui/widgets/waitingpanel.h"
 
 #include <memory>
 #include <vector>
@@ -75,6 +76,6 @@ private:
     TableCursorLink* link_ = nullptr;
     QLabel* recordCount_ = nullptr;
     RowNavigator* navigator_ = nullptr;
-    QFrame* waiting_ = nullptr;
+    WaitingPanel* waiting_ = nullptr;
     std::vector<std::unique_ptr<List>> lists_;
 };

@@ -122,6 +122,7 @@ TEST_F(LetterPrint, NoMembersNoLetter) {
 class LettersCommand : public ::testing::Test {
 protected:
     void SetUp() override {
+        reporttest::ensureGuiApplication(); // as main() gives the printing commands
         OpenedTables data(directory_.path());
         addMembers(data.ledentabel);
     }
