@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -51,6 +52,11 @@ int runDesktop(int argc, char* argv[]) {
     splash.reset();
 
     mainScreen.show();
+    // For timing the start as a whole process: quit as soon as the main screen is shown and
+    // filled (it fills while being shown).
+    if (qEnvironmentVariableIsSet("KIWO_QUIT_WHEN_SHOWN")) {
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    }
     return application.exec();
 }
 
