@@ -282,8 +282,12 @@ uint32_t DbfTable::deletedCount() const {
     if (!deletedCount_) {
         uint32_t deleted = 0;
         for (uint32_t record = 0; record < store_.count(); ++record) {
-            checkDeletionMark(record);
-            deleted += store_.isDeleted(record) ? 1 : 0;
+            const char mark = *store_.record(record);
+            if (mark == dbf::kDeletedFlag) {
+                ++deleted;
+            } else if (mark != dbf::kActiveFlag) {
+                checkDeletionMark(record);
+            }
         }
         deletedCount_ = deleted;
     }
@@ -921,7 +925,8 @@ void DbfTable::append() {
     }
     pendingMemos_.clear();
     editedRecord_.reset();
-    settleRows();
+    // Rows left to be worked out stay so: adding a row to a large table that is not being
+    // browsed costs no walk over it.
     positionBeforeInsert_ = position_;
     state_ = State::Insert;
     eof_ = bof_ = false;
@@ -986,8 +991,7 @@ void DbfTable::post() {
         index->insert(store_, record);
     }
     state_ = State::Browse;
-    settleRows();
-    if (identityRows_) {
+    if (!rowsStale_ && identityRows_) {
         positionOnRecord(record);
     } else {
         resync(record);
@@ -997,8 +1001,9 @@ void DbfTable::post() {
 void DbfTable::cancel() {
     if (state_ == State::Insert) {
         position_ = positionBeforeInsert_;
-        const int count = rowCount();
-        eof_ = bof_ = count == 0;
+        if (!rowsStale_) {
+            eof_ = bof_ = rowCount() == 0;
+        }
     }
     if (state_ == State::Edit || state_ == State::Insert) {
         state_ = State::Browse;
