@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTextDocument>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -93,6 +94,20 @@ void setAlwaysShow(TDataModule1& data, int account, bool on) {
     data.rekeningtabel.edit();
     data.rekeningtabel.setBoolean(QStringLiteral("Altijdtonen"), on);
     data.rekeningtabel.post();
+}
+
+QStringList richTextsOf(const std::vector<report::Page>& pages) {
+    QStringList texts;
+    for (const report::Page& page : pages) {
+        QString text;
+        for (const auto& item : itemsOf<report::RichTextItem>(page)) {
+            QTextDocument document;
+            document.setHtml(item.html);
+            text += document.toPlainText();
+        }
+        texts << text;
+    }
+    return texts;
 }
 
 } // namespace reporttest

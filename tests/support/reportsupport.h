@@ -39,6 +39,9 @@ template <typename T> std::vector<T> itemsOf(const report::Page& page) {
     return found;
 }
 
+// The plain text of the rich text on each page (letters), one entry per page.
+QStringList richTextsOf(const std::vector<report::Page>& pages);
+
 // Sets balances (and the always-show flag where given) of accounts of an open administration,
 // then recomputes the group totals as the main screen does.
 struct Balance {

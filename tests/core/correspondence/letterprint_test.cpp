@@ -46,21 +46,6 @@ QByteArray letterRtf(const QString& text) {
     return rtf::write(document);
 }
 
-// The rich text of each page, as the page carries it.
-QStringList letterTexts(const std::vector<report::Page>& pages) {
-    QStringList texts;
-    for (const report::Page& page : pages) {
-        QString text;
-        for (const auto& item : reporttest::itemsOf<report::RichTextItem>(page)) {
-            QTextDocument document;
-            document.setHtml(item.html);
-            text += document.toPlainText();
-        }
-        texts << text;
-    }
-    return texts;
-}
-
 class LetterPrint : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,7 +65,7 @@ TEST_F(LetterPrint, EveryMemberGetsAPageOfTheirOwnAndTheTemplateStays) {
     QTextDocument letter;
     letter.setPlainText(QStringLiteral("Beste <voornaam> <NAAM>,\nuit <plaats>"));
     const std::vector<report::Page> pages = print(letter);
-    const QStringList texts = letterTexts(pages);
+    const QStringList texts = reporttest::richTextsOf(pages);
     ASSERT_EQ(texts.size(), int(kMembers.size()));
     for (size_t i = 0; i < kMembers.size(); ++i) {
         EXPECT_EQ(texts[int(i)].toStdString(),
@@ -98,7 +83,7 @@ TEST_F(LetterPrint, ALetterLongerThanAPageGoesOnAndTheNextMemberStartsAfresh) {
     }
     QTextDocument letter;
     letter.setPlainText(lines.join(QLatin1Char('\n')));
-    const QStringList texts = letterTexts(print(letter));
+    const QStringList texts = reporttest::richTextsOf(print(letter));
     ASSERT_GT(texts.size(), int(kMembers.size()));
     EXPECT_EQ(texts.size() % int(kMembers.size()), 0);
     const int perLetter = texts.size() / int(kMembers.size());

@@ -65,20 +65,6 @@ void choose(QWidget& screen, const QString& menu, const QString& item) {
     QFAIL(qPrintable(QStringLiteral("no menu item %1 > %2").arg(menu, item)));
 }
 
-QString plainPages(const std::vector<report::Page>& pages) {
-    QStringList texts;
-    for (const report::Page& page : pages) {
-        QString text;
-        for (const auto& item : reporttest::itemsOf<report::RichTextItem>(page)) {
-            QTextDocument document;
-            document.setHtml(item.html);
-            text += document.toPlainText();
-        }
-        texts << text;
-    }
-    return texts.join(QLatin1Char('|'));
-}
-
 } // namespace
 
 // "Mailing": the members the filter lets through, and their count.
@@ -170,7 +156,7 @@ private slots:
         ReportPreview* preview = screen.preview().preview();
         QVERIFY(preview);
         QCOMPARE(preview->pages().size(), size_t(5));
-        QCOMPARE(plainPages(preview->pages()),
+        QCOMPARE(reporttest::richTextsOf(preview->pages()).join(QLatin1Char('|')),
                  QString("Beste Els Bakker|Beste Jan Berg|Beste Piet Dijk|Beste Kees Smit|"
                          "Beste Anna Visser"));
         QCOMPARE(screen.editor().toPlainText(), QString("Beste <Voornaam> <NAAM>"));
@@ -187,7 +173,7 @@ private slots:
         ReportPreview* preview = screen.preview().preview();
         QVERIFY(preview);
         QCOMPARE(preview->pages().size(), size_t(1));
-        QCOMPARE(plainPages(preview->pages()), QString());
+        QCOMPARE(reporttest::richTextsOf(preview->pages()).join(QLatin1Char('|')), QString());
         preview->close();
     }
 
