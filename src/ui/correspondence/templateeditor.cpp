@@ -42,6 +42,8 @@ TemplateEditor::TemplateEditor(const Texts& texts, AppState& state, QWidget* par
     editor_->setObjectName(QStringLiteral("RichEdit1"));
     leftLogo_->setObjectName(QStringLiteral("LogoLinks"));
     rightLogo_->setObjectName(QStringLiteral("LogoRechts"));
+    leftLogo_->hide();
+    rightLogo_->hide();
     resize(960, 700);
     if (const QScreen* screen = QGuiApplication::primaryScreen();
         screen && screen->availableGeometry().height() < 700) {
@@ -55,22 +57,22 @@ TemplateEditor::TemplateEditor(const Texts& texts, AppState& state, QWidget* par
     body->addWidget(editor_, 1);
     body->addWidget(buildLegend());
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(buildMenus(texts.output));
+    layout->setMenuBar(buildMenus());
     layout->addLayout(logos);
     layout->addLayout(topArea_);
     layout->addLayout(body, 1);
 }
 
-QMenuBar* TemplateEditor::buildMenus(const QString& output) {
+QMenuBar* TemplateEditor::buildMenus() {
     auto* bar = new QMenuBar(this);
     QMenu* files = bar->addMenu(QStringLiteral("Files"));
-    files->addAction(QStringLiteral("Opslaan"), this, &TemplateEditor::save);
-    files->addAction(QStringLiteral("inlezen"), this, &TemplateEditor::load);
+    files->addAction(texts_.saveItem, this, &TemplateEditor::save);
+    files->addAction(texts_.openItem, this, &TemplateEditor::load);
     files->addAction(QStringLiteral("Sluiten"), this, &QWidget::close);
     RichTextEditor::addFormatMenu(*bar, *editor_);
     bar->addAction(QString())->setEnabled(false);
     QMenu* out = bar->addMenu(QStringLiteral("Uitvoer"));
-    out->addAction(output, this, &TemplateEditor::outputRequested);
+    out->addAction(texts_.output, this, &TemplateEditor::outputRequested);
     return bar;
 }
 
@@ -91,7 +93,9 @@ QWidget* TemplateEditor::buildLegend() {
 }
 
 void TemplateEditor::prepareForShow() {
-    showLogos();
+    if (texts_.logos) {
+        showLogos();
+    }
 }
 
 void TemplateEditor::showLogos() {

@@ -9,6 +9,7 @@
 #include "ui/accounts/invoeromschr.h"
 #include "ui/budget/invoerbegroot.h"
 #include "ui/budget/vergelijk.h"
+#include "ui/correspondence/bewerkemail.h"
 #include "ui/correspondence/mailtjeszicht.h"
 #include "ui/correspondence/standaardbrief.h"
 #include "ui/correspondence/stanbrief.h"
@@ -65,6 +66,7 @@ struct Screens::Parts {
     std::unique_ptr<TForm6> invoerContributies;
     std::unique_ptr<TForm22> mailing;
     std::unique_ptr<TForm19> standaardBrief;
+    std::unique_ptr<TForm25> bewerkEmail;
     std::unique_ptr<TForm29> verzondenMail;
     std::unique_ptr<TForm17> backup;
     std::unique_ptr<TForm18> restore;
@@ -181,6 +183,13 @@ void Screens::addCorrespondenceScreens() {
     mailing->sentMailButton()->setToolTip(QString());
     QObject::connect(mailing, &TForm22::sentMailRequested, sentMail,
                      [mailing, sentMail] { sentMail->openInPlaceOf(mailing); });
+    stepGauge();
+    parts_->bewerkEmail = std::make_unique<TForm25>(data_, state_);
+    TForm25* email = parts_->bewerkEmail.get();
+    mailing->emailButton()->setEnabled(true);
+    mailing->emailButton()->setToolTip(QString());
+    QObject::connect(mailing, &TForm22::emailRequested, email,
+                     [mailing, email] { email->openInPlaceOf(mailing); });
     stepGauge();
 }
 
