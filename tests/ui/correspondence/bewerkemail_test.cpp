@@ -192,7 +192,8 @@ private slots:
         QCOMPARE(screen->editor().toPlainText(), QString("Beste <voornaam>"));
     }
 
-    // Settings that cannot reach a server send nothing and say why.
+    // Settings that cannot reach a server send nothing and say why; the panels show how far it
+    // came.
     void settingsWithoutAServerSendNothingAndSayWhy() {
         SmtpTestServer server;
         addMembers({{"Bakker", "Els", "els@bakker.nl"}});
@@ -207,6 +208,8 @@ private slots:
              "is niets verzonden."},
             {"localhost", "7x",
              "Het poortnummer '7x' is geen getal van 1 tot en met 65535. Er is niets verzonden."},
+            {"geen-server.invalid", QString::number(server.port()),
+             "De server geen-server.invalid is niet gevonden."},
         };
         TForm25* screen = openEditor("Beste <voornaam>");
         QVERIFY(screen);
@@ -218,13 +221,13 @@ private slots:
                 box->accept();
             });
             choose(*screen, "Uitvoer", "E-mailen");
-            QTRY_VERIFY(!shown.isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 30000);
             QCOMPARE(shown, test.message);
             QVERIFY(!screen->run().isRunning());
             screen->activateWindow();
             QTest::qWaitForWindowActive(screen);
         }
-        QTest::qWait(300);
+        QCOMPARE(screen->panels()->colour(Panel::ServerNotFound), QColor(255, 0, 0));
         QVERIFY(server.messages().empty());
         QCOMPARE(program_->data().mailtjestabel.recordCount(), 0);
     }
