@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -181,6 +182,22 @@ void retype(QLineEdit* field, const QString& text) {
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Delete);
     type(field, text);
+}
+
+void choose(QWidget& window, const QStringList& path) {
+    auto* bar = window.findChild<QMenuBar*>();
+    QVERIFY2(bar, "the window has no menu bar");
+    QList<QAction*> actions = bar->actions();
+    for (const QString& step : path) {
+        auto found = std::find_if(actions.begin(), actions.end(),
+                                  [&](QAction* action) { return action->text() == step; });
+        QVERIFY2(found != actions.end(), qPrintable(QStringLiteral("no menu item ") + step));
+        if ((*found)->menu()) {
+            actions = (*found)->menu()->actions();
+        } else {
+            (*found)->trigger();
+        }
+    }
 }
 
 void click(QAbstractButton* button) {

@@ -134,6 +134,8 @@ void type(QWidget* field, const QString& text);
 // Selects all the text and types the new text over it.
 void retype(QLineEdit* field, const QString& text);
 void click(QAbstractButton* button);
+// Chooses the item at the end of the path (menu, sub-menus, item) in the window's menu bar.
+void choose(QWidget& window, const QStringList& path);
 // Waits for the enable timer to allow the button, then presses it.
 void press(QPushButton* button);
 // Presses the key on whatever has the keyboard focus, as the user presses it.

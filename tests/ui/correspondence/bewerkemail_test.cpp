@@ -27,23 +27,6 @@ struct Member {
     const char* email;
 };
 
-// Chooses the item of a menu of the screen's menu bar, as the user does with the mouse.
-void choose(QWidget& screen, const QString& menu, const QString& item) {
-    auto* bar = screen.findChild<QMenuBar*>();
-    QVERIFY(bar);
-    for (QAction* top : bar->actions()) {
-        if (top->text() == menu && top->menu()) {
-            for (QAction* action : top->menu()->actions()) {
-                if (action->text() == item) {
-                    action->trigger();
-                    return;
-                }
-            }
-        }
-    }
-    QFAIL(qPrintable(QStringLiteral("no menu item %1 > %2").arg(menu, item)));
-}
-
 QString readBack(const QString& path) {
     QFile stored(path);
     if (!stored.open(QIODevice::ReadOnly)) {
@@ -142,7 +125,7 @@ private slots:
         QVERIFY(allGrey(screen));
         user::retype(screen->subject(), "Ledenvergadering");
 
-        choose(*screen, "Uitvoer", "E-mailen");
+        user::choose(*screen, {"Uitvoer", "E-mailen"});
         QTRY_VERIFY_WITH_TIMEOUT(screen->popup()->isVisible(), 30000);
         QCOMPARE(screen->popup()->text()->text(), QString("Brief is verzonden per e-mail"));
         QCOMPARE(screen->popup()->geometry().center(), screen->frameGeometry().center());
@@ -162,7 +145,7 @@ private slots:
         QTest::mouseMove(screen->popup()->text());
         QTRY_VERIFY(!screen->popup()->isVisible());
 
-        choose(*screen, "Files", "Sluiten");
+        user::choose(*screen, {"Files", "Sluiten"});
         QVERIFY(MainScreenTestbed::visibleWindow("Mailing"));
         QVERIFY(allGrey(screen));
     }
@@ -183,7 +166,7 @@ private slots:
             shown = box->text();
             box->accept();
         });
-        choose(*screen, "Uitvoer", "E-mailen");
+        user::choose(*screen, {"Uitvoer", "E-mailen"});
         QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 30000);
         QVERIFY2(shown.contains("550 5.1.1 Mailbox onbekend: piet@dijk.nl"), qPrintable(shown));
         QVERIFY(!screen->run().isRunning());
@@ -220,7 +203,7 @@ private slots:
                 shown = box->text();
                 box->accept();
             });
-            choose(*screen, "Uitvoer", "E-mailen");
+            user::choose(*screen, {"Uitvoer", "E-mailen"});
             QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 30000);
             QCOMPARE(shown, test.message);
             QVERIFY(!screen->run().isRunning());
@@ -246,7 +229,7 @@ private slots:
             user::retype(dialog->findChild<QLineEdit*>("Bestandsnaam"), "uitnodiging");
             user::click(dialog->findChild<QPushButton*>("OK"));
         });
-        choose(*letter, "Files", "Opslaan");
+        user::choose(*letter, {"Files", "Opslaan"});
         const QString path = program_->state().dataDirectory + "/uitnodiging.rtf";
         QCOMPARE(readBack(path), QString("De brief <naam>"));
         letter->close();
@@ -270,7 +253,7 @@ private slots:
             });
             user::click(dialog->findChild<QPushButton*>("OK"));
         });
-        choose(*screen, "Files", "Opslaan e-mail");
+        user::choose(*screen, {"Files", "Opslaan e-mail"});
         QCOMPARE(caption, QString("Opslaan e-mail"));
         QVERIFY2(question.contains("bestaat al"), qPrintable(question));
         QCOMPARE(readBack(path), QString("De brief <naam>"));

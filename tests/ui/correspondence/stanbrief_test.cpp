@@ -48,23 +48,6 @@ void addMembers(DbfTable& members) {
     }
 }
 
-// Chooses the item of a menu of the screen's menu bar, as the user does with the mouse.
-void choose(QWidget& screen, const QString& menu, const QString& item) {
-    auto* bar = screen.findChild<QMenuBar*>();
-    QVERIFY(bar);
-    for (QAction* top : bar->actions()) {
-        if (top->text() == menu && top->menu()) {
-            for (QAction* action : top->menu()->actions()) {
-                if (action->text() == item) {
-                    action->trigger();
-                    return;
-                }
-            }
-        }
-    }
-    QFAIL(qPrintable(QStringLiteral("no menu item %1 > %2").arg(menu, item)));
-}
-
 } // namespace
 
 // "Mailing": the members the filter lets through, and their count.
@@ -152,7 +135,7 @@ private slots:
     void printsOneLetterPerMemberAndKeepsTheTemplate() {
         TForm19& screen = open();
         typeLetter(screen, "Beste <Voornaam> <NAAM>");
-        choose(screen, "Uitvoer", "Afdrukken");
+        user::choose(screen, {"Uitvoer", "Afdrukken"});
         ReportPreview* preview = screen.preview().preview();
         QVERIFY(preview);
         QCOMPARE(preview->pages().size(), size_t(5));
@@ -169,7 +152,7 @@ private slots:
         members.setFilter([](const RecordView&) { return false; });
         members.setFiltered(true);
         typeLetter(screen, "Beste <naam>");
-        choose(screen, "Uitvoer", "Afdrukken");
+        user::choose(screen, {"Uitvoer", "Afdrukken"});
         ReportPreview* preview = screen.preview().preview();
         QVERIFY(preview);
         QCOMPARE(preview->pages().size(), size_t(1));
@@ -181,7 +164,7 @@ private slots:
         TForm19& screen = open();
         typeLetter(screen, "Eerste brief <naam>");
         answerFileDialog("uitnodiging");
-        choose(screen, "Files", "Opslaan");
+        user::choose(screen, {"Files", "Opslaan"});
         QCOMPARE(readBack(file("uitnodiging.rtf")), QString("Eerste brief <naam>"));
         QCOMPARE(screen.currentFile(), file("uitnodiging.rtf"));
 
@@ -202,14 +185,14 @@ private slots:
             });
             user::click(dialog->findChild<QPushButton*>("OK"));
         });
-        choose(other, "Files", "Opslaan");
+        user::choose(other, {"Files", "Opslaan"});
         QVERIFY2(question.contains("bestaat al"), qPrintable(question));
         QCOMPARE(readBack(file("uitnodiging.rtf")), QString("Eerste brief <naam>"));
         QCOMPARE(other.currentFile(), QString());
 
         // A name with an extension stays as typed.
         answerFileDialog("kopie.txt");
-        choose(other, "Files", "Opslaan");
+        user::choose(other, {"Files", "Opslaan"});
         QCOMPARE(readBack(file("kopie.txt")), QString("Andere tekst"));
     }
 
@@ -222,7 +205,7 @@ private slots:
                 modal->close();
             }
         });
-        choose(screen, "Files", "Opslaan");
+        user::choose(screen, {"Files", "Opslaan"});
         QTest::qWait(400);
         QVERIFY(!opened);
         QVERIFY(QDir(bed_->state().dataDirectory).entryList({"*.rtf"}, QDir::Files).isEmpty());
@@ -249,7 +232,7 @@ private slots:
             question = box->text();
             box->button(QMessageBox::No)->click();
         });
-        choose(screen, "Files", "inlezen");
+        user::choose(screen, {"Files", "inlezen"});
         QVERIFY(!question.isEmpty());
         QCOMPARE(screen.editor().toPlainText(), QString("Nog niet bewaard"));
 
@@ -257,7 +240,7 @@ private slots:
             box->button(QMessageBox::Yes)->click();
             answerFileDialog("goed.rtf");
         });
-        choose(screen, "Files", "inlezen");
+        user::choose(screen, {"Files", "inlezen"});
         QCOMPARE(screen.editor().toPlainText(), QString("Uit een bestand <naam>"));
 
         QString shown;
@@ -266,7 +249,7 @@ private slots:
             shown = box->text();
             box->accept();
         });
-        choose(screen, "Files", "inlezen");
+        user::choose(screen, {"Files", "inlezen"});
         QTextDocument reader;
         QCOMPARE(shown, rtf::read(bytes.left(bytes.size() / 2), reader));
         QCOMPARE(screen.editor().toPlainText(), QString("Uit een bestand <naam>"));

@@ -90,20 +90,6 @@ FunctionScreen* screenInFront() {
     return nullptr;
 }
 
-void chooseMenu(QMainWindow& window, const QStringList& path) {
-    QList<QAction*> actions = window.menuBar()->actions();
-    for (const QString& step : path) {
-        auto found = std::find_if(actions.begin(), actions.end(),
-                                  [&](QAction* action) { return action->text() == step; });
-        QVERIFY2(found != actions.end(), qPrintable(step));
-        if ((*found)->menu()) {
-            actions = (*found)->menu()->actions();
-        } else {
-            (*found)->trigger();
-        }
-    }
-}
-
 } // namespace
 
 class UitlegKiwoTest : public QObject {
@@ -231,12 +217,12 @@ void UitlegKiwoTest::searchMenuJumps() {
         {{"Zoeken", "Verwerken", "Inkomsten"}, "1.1 INKOMSTEN"},
     };
     for (const auto& jump : jumps) {
-        chooseMenu(*shown, jump.path);
+        user::choose(*shown, jump.path);
         QCOMPARE(topLine(*shown), QString::fromLatin1(jump.heading));
         QCOMPARE(shown->helpTopic(), QString::fromLatin1(jump.heading));
     }
     // A chapter the manual lacks leaves the view at its end.
-    chooseMenu(*shown, {"Zoeken", "Overzichten", "Balans"});
+    user::choose(*shown, {"Zoeken", "Overzichten", "Balans"});
     QCOMPARE(shown->helpTopic(), QStringLiteral("2.3 BALANS"));
     QCOMPARE(shown->editor().verticalScrollBar()->value(),
              shown->editor().verticalScrollBar()->maximum());
@@ -247,7 +233,7 @@ void UitlegKiwoTest::closingForgetsTheTopic() {
     pressHelpOn(*program, F::Contributies);
     TForm37* shown = viewer();
     QVERIFY(shown);
-    chooseMenu(*shown, {"Files", "Sluiten"});
+    user::choose(*shown, {"Files", "Sluiten"});
     QVERIFY(!shown->isVisible());
     QVERIFY(shown->helpTopic().isEmpty());
 
@@ -267,14 +253,14 @@ void UitlegKiwoTest::savedEditsComeBackAtTheNextHelp() {
     QVERIFY(shown);
     QTest::keyClick(&shown->editor(), Qt::Key_End);
     QTest::keyClicks(&shown->editor(), QStringLiteral(" (bijgewerkt)"));
-    chooseMenu(*shown, {"Files", "Opslaan"});
+    user::choose(*shown, {"Files", "Opslaan"});
 
     const QString copy = help::userManual();
     QVERIFY(copy.startsWith(userData_->path()));
     QVERIFY(shown->statusBar()->currentMessage().contains(copy));
     QVERIFY(readManual(copy).contains(QStringLiteral("4.1 INVOER LEDEN (bijgewerkt)")));
     QVERIFY(!readManual(installedManual(*program)).contains(QStringLiteral("bijgewerkt")));
-    chooseMenu(*shown, {"Files", "Sluiten"});
+    user::choose(*shown, {"Files", "Sluiten"});
 
     pressHelpOn(*program, F::Inkomsten);
     QCOMPARE(viewer()->manualPath(), copy);
@@ -341,7 +327,7 @@ void UitlegKiwoTest::printsTheWholeManualUnderItsPath() {
         jobTitle = print->printer()->docName();
         print->done(QDialog::Accepted); // as OK, keeping the file chosen above
     });
-    chooseMenu(*shown, {"Files", "Afdrukken"});
+    user::choose(*shown, {"Files", "Afdrukken"});
 
     QCOMPARE(jobTitle, installedManual(*program));
     QProcess reader;
