@@ -64,14 +64,7 @@ TForm17::TForm17(TDataModule1& data, AppState& state, QWidget* parent)
     right->addWidget(files_, 1);
     columns->addLayout(right, 1);
     layout->addLayout(columns, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Voortgangsindicator"), this));
-    layout->addWidget(progress_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(start_);
-    buttons->addStretch(1);
-    buttons->addWidget(makeHelpButton(this));
-    buttons->addWidget(makeCloseButton(this));
-    layout->addLayout(buttons);
+    addProgressAndButtons(layout);
     connect(start_, &QPushButton::clicked, this, &TForm17::startBackup);
     resize(760, 560);
 }

@@ -49,18 +49,10 @@ TForm18::TForm18(TDataModule1& data, AppState& state, QWidget* parent)
     right->addLayout(counts);
     columns->addLayout(right, 1);
     layout->addLayout(columns, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Voortgangsindicator"), this));
-    layout->addWidget(progress_);
     result_->setObjectName(QStringLiteral("Resultaat"));
     result_->setWordWrap(true);
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(result_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(start_);
-    buttons->addStretch(1);
-    buttons->addWidget(makeHelpButton(this));
-    buttons->addWidget(makeCloseButton(this));
-    layout->addLayout(buttons);
+    addProgressAndButtons(layout, result_);
     connect(start_, &QPushButton::clicked, this, &TForm18::startRestore);
     resize(760, 560);
 }

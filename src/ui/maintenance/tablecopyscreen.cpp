@@ -6,6 +6,7 @@
 #include "ui/maintenance/folderlist.h"
 
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -57,6 +58,20 @@ void TableCopyScreen::prepareForShow() {
 
 void TableCopyScreen::cleanUpOnClose() {
     remembered_ = folders_->folder();
+}
+
+void TableCopyScreen::addProgressAndButtons(QBoxLayout* layout, QWidget* beforeButtons) {
+    layout->addWidget(new QLabel(QStringLiteral("Voortgangsindicator"), this));
+    layout->addWidget(progress_);
+    if (beforeButtons) {
+        layout->addWidget(beforeButtons);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(start_);
+    buttons->addStretch(1);
+    buttons->addWidget(makeHelpButton(this));
+    buttons->addWidget(makeCloseButton(this));
+    layout->addLayout(buttons);
 }
 
 void TableCopyScreen::listFiles() {

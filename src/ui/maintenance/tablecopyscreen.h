@@ -3,6 +3,7 @@
 #include "ui/shell/functionscreen.h"
 
 class FolderList;
+class QBoxLayout;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -33,6 +34,9 @@ protected:
     // Runs when the folder list opens another folder.
     virtual void folderChosen() = 0;
 
+    // Adds "Voortgangsindicator" with the progress bar, then "Start", "Help" and "Sluit venster"
+    // under the screen's other controls; `beforeButtons` (when given) stands between them.
+    void addProgressAndButtons(QBoxLayout* layout, QWidget* beforeButtons = nullptr);
     // Lists the "*.dbf" files of the folder list's folder.
     void listFiles();
     // Keeps the folder in the configuration record as the next proposal; a folder longer than

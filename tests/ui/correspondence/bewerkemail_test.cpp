@@ -2,6 +2,7 @@
 #include "core/data/fieldnames.h"
 #include "core/rtf/rtf.h"
 #include "core/settings/settingsfiles.h"
+#include "savedialog.h"
 #include "support/qtestmain.h"
 #include "support/screentestbed.h"
 #include "support/smtptestserver.h"
@@ -240,20 +241,8 @@ private slots:
         QTest::qWaitForWindowActive(screen);
         user::type(&screen->editor(), "De e-mail <naam>");
         QString caption;
-        QString question;
-        user::whenDialogOpens([&](QWidget* dialog) {
-            caption = dialog->windowTitle();
-            user::retype(dialog->findChild<QLineEdit*>("Bestandsnaam"), "uitnodiging.rtf");
-            user::whenAsked([&question](QMessageBox* box) {
-                question = box->text();
-                box->button(QMessageBox::No)->click();
-                user::whenDialogOpens([](QWidget* again) {
-                    user::click(again->findChild<QPushButton*>("Afbreken"));
-                });
-            });
-            user::click(dialog->findChild<QPushButton*>("OK"));
-        });
-        user::choose(*screen, {"Files", "Opslaan e-mail"});
+        const QString question = saveRefusingOverwrite(*screen, {"Files", "Opslaan e-mail"},
+                                                       "uitnodiging.rtf", &caption);
         QCOMPARE(caption, QString("Opslaan e-mail"));
         QVERIFY2(question.contains("bestaat al"), qPrintable(question));
         QCOMPARE(readBack(path), QString("De brief <naam>"));

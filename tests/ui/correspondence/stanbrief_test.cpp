@@ -1,6 +1,7 @@
 #include "core/data/databases.h"
 #include "core/data/fieldnames.h"
 #include "core/rtf/rtf.h"
+#include "savedialog.h"
 #include "support/qtestmain.h"
 #include "support/reportsupport.h"
 #include "support/screentestbed.h"
@@ -173,19 +174,8 @@ private slots:
         TForm19 other(bed_->data(), bed_->state());
         other.show();
         typeLetter(other, "Andere tekst");
-        QString question;
-        user::whenDialogOpens([&question](QWidget* dialog) {
-            user::retype(dialog->findChild<QLineEdit*>("Bestandsnaam"), "uitnodiging.rtf");
-            user::whenAsked([&question](QMessageBox* box) {
-                question = box->text();
-                box->button(QMessageBox::No)->click();
-                user::whenDialogOpens([](QWidget* again) {
-                    user::click(again->findChild<QPushButton*>("Afbreken"));
-                });
-            });
-            user::click(dialog->findChild<QPushButton*>("OK"));
-        });
-        user::choose(other, {"Files", "Opslaan"});
+        const QString question =
+            saveRefusingOverwrite(other, {"Files", "Opslaan"}, "uitnodiging.rtf");
         QVERIFY2(question.contains("bestaat al"), qPrintable(question));
         QCOMPARE(readBack(file("uitnodiging.rtf")), QString("Eerste brief <naam>"));
         QCOMPARE(other.currentFile(), QString());
