@@ -7,7 +7,7 @@
 #include <vector>
 
 // Reads bank statements in the ISO 20022 CAMT.053 format (bank-to-customer statement, the
-// versions .001.02 up to .001.08).
+// versions .001.02 up to .001.13).
 namespace bank {
 
 // Every statement of the document, in the file's order. Throws DataError in Dutch, naming the
