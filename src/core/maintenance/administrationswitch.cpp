@@ -56,6 +56,7 @@ Settings reload(AppState& state) {
                                                   state.programPath);
     loaded.config = settingsfiles::loadConfig(state.dataDirectory, Creator::SettingsReload);
     loaded.mail = mail::loadExtraSettings(state.dataDirectory);
+    loaded.ibans = bank::loadBankIbans(state.dataDirectory);
     state.associationName = loaded.associationName;
     state.mainTitle = QStringLiteral("Vereniging administratie van ") + state.associationName;
     state.printLogo = loaded.settings.printLogo;

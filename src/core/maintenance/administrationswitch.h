@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bank/bankibans.h"
 #include "core/mail/mailsettings.h"
 #include "core/settings/settingsfiles.h"
 
@@ -18,6 +19,7 @@ struct Settings {
     QString logoPath;
     QString associationName;
     mail::ExtraSettings mail; // kept in kiwo.ini
+    bank::BankIbans ibans;    // kept in kiwo.ini
 };
 
 // Reads the settings files of the data directory, creating missing ones with the settings

@@ -62,8 +62,27 @@ Key logoSwitch(bool SettingsRecord::*field) {
             }};
 }
 
-const std::vector<std::pair<QString, Key>>& keys() {
-    static const std::vector<std::pair<QString, Key>> table = {
+// Runs a step that may refuse, adding to its refusal that nothing was changed.
+template <typename Step> void refusingUnchanged(const Step& step) {
+    try {
+        step();
+    } catch (const DataError& refusal) {
+        throw DataError(refusal.message() + QStringLiteral(" Er is niets gewijzigd."));
+    }
+}
+
+// "iban.101" for Bank 1: any spelling of an IBAN with the right check digits, stored compact;
+// empty clears it.
+std::pair<QString, Key> ibanKey(int index) {
+    return {QStringLiteral("iban.%1").arg(bank::kFirstBankAccount + index),
+            {[index](const Settings& s) { return s.ibans.iban[index]; },
+             [index](Settings& s, const QString& key, const QString& value) {
+                 refusingUnchanged([&] { s.ibans.iban[index] = bank::normalizedIban(value, key); });
+             }}};
+}
+
+std::vector<std::pair<QString, Key>> makeKeys() {
+    std::vector<std::pair<QString, Key>> table = {
         {QStringLiteral("vereniging"),
          {[](const Settings& s) { return s.associationName; },
           [](Settings& s, const QString&, const QString& value) {
@@ -103,6 +122,14 @@ const std::vector<std::pair<QString, Key>>& keys() {
               s.mail.user = value.trimmed().left(mail::kUserLength);
           }}},
     };
+    for (int i = 0; i < bank::kBankAccounts; ++i) {
+        table.push_back(ibanKey(i));
+    }
+    return table;
+}
+
+const std::vector<std::pair<QString, Key>>& keys() {
+    static const std::vector<std::pair<QString, Key>> table = makeKeys();
     return table;
 }
 
@@ -140,6 +167,7 @@ Settings load(const QString& directory, const QString& programPath) {
     loaded.config =
         settingsfiles::loadConfig(directory, Creator::MainScreen, IfMissing::UseDefaults);
     loaded.mail = mail::loadExtraSettings(directory);
+    loaded.ibans = bank::loadBankIbans(directory);
     return loaded;
 }
 
@@ -151,6 +179,9 @@ void save(const QString& directory, const Settings& settings) {
         !why.isEmpty()) {
         throw DataError(why + QStringLiteral(" Er is niets gewijzigd."));
     }
+    // The IBANs are checked (check digits, each on one bank account) before they are written,
+    // so they go first: a refused one leaves every file as it was.
+    refusingUnchanged([&] { bank::saveBankIbans(directory, settings.ibans); });
     settingsfiles::saveSettings(directory, settings.settings);
     settingsfiles::saveConfig(directory, settings.config);
     settingsfiles::saveLogoPath(directory, settings.logoPath);

@@ -1,5 +1,6 @@
 #include "ui/maintenance/instellingen.h"
 
+#include "core/bank/bankibans.h"
 #include "core/data/dataerror.h"
 #include "core/help/helptopics.h"
 #include "core/maintenance/backup.h"
@@ -36,6 +37,19 @@ QLabel* explanation(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     return label;
+}
+
+// "NL91 ABNA 0417 1643 00": the IBAN in groups of four, as banks print it.
+QString grouped(const QString& iban) {
+    QStringList groups;
+    for (qsizetype i = 0; i < iban.size(); i += 4) {
+        groups << iban.mid(i, 4);
+    }
+    return groups.join(QLatin1Char(' '));
+}
+
+QString bankName(std::size_t index) {
+    return QStringLiteral("Bank %1").arg(index + 1);
 }
 
 } // namespace
@@ -149,8 +163,25 @@ QWidget* TForm21::buildOptions() {
     associationName_->setMaxLength(255);
     column->addWidget(nameLabel);
     column->addWidget(associationName_);
+    column->addWidget(buildIbans());
     column->addStretch(1);
     return panel;
+}
+
+QWidget* TForm21::buildIbans() {
+    auto* group = new QGroupBox(QStringLiteral("Bankrekeningen (IBAN)"), this);
+    auto* grid = new QGridLayout(group);
+    for (std::size_t i = 0; i < bank::kBankAccounts; ++i) {
+        auto* box = new QLineEdit(group);
+        box->setObjectName(QStringLiteral("IbanBank%1").arg(i + 1));
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(grouped(QString(34, 'W'))));
+        auto* label = new QLabel(bankName(i), group);
+        label->setBuddy(box);
+        grid->addWidget(label, int(i), 0);
+        grid->addWidget(box, int(i), 1);
+        ibanBoxes_.push_back(box);
+    }
+    return group;
 }
 
 QWidget* TForm21::buildMail() {
@@ -241,6 +272,9 @@ void TForm21::showSettings(const administrationswitch::Settings& settings) {
     }
     mailSecurity_->setCurrentIndex(static_cast<int>(settings.mail.security));
     mailUser_->setText(settings.mail.user);
+    for (std::size_t i = 0; i < ibanBoxes_.size(); ++i) {
+        ibanBoxes_[i]->setText(grouped(settings.ibans.iban[i]));
+    }
     const QImage logo = QImageReader(settings.logoPath).read();
     state_.fittedLogoSize = logo.isNull() ? QSize() : fitLogo(logo.size());
     showLogo(currentLogo_, logo);
@@ -280,6 +314,9 @@ bool TForm21::save() {
     changed.config.firstMonth = firstMonth_->currentIndex();
     changed.associationName = associationName_->text();
     const bool saved = guarded([&] {
+        for (std::size_t i = 0; i < ibanBoxes_.size(); ++i) {
+            changed.ibans.iban[i] = bank::normalizedIban(ibanBoxes_[i]->text(), bankName(i));
+        }
         // The backup screens may have stored a folder since the screen was shown.
         changed.config.backupFolder =
             settingskeys::load(state_.dataDirectory, state_.programPath).config.backupFolder;

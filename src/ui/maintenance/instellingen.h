@@ -18,8 +18,8 @@ class TDataModule1;
 struct AppState;
 
 // "Instellingen": the settings of the current administration (logo and its printing, mail
-// sender and server, decimal comma, first month, association name), saved whenever the screen
-// closes, and the choice of administration.
+// sender and server, decimal comma, first month, association name, the IBANs of the bank
+// accounts), saved whenever the screen closes, and the choice of administration.
 class TForm21 : public FunctionScreen {
     Q_OBJECT
 public:
@@ -58,6 +58,7 @@ private:
     QWidget* buildAdministrations();
     QWidget* buildOptions();
     QWidget* buildMail();
+    QWidget* buildIbans();
     void addMailBox(QGridLayout* grid, int row, const QString& label, int length,
                     const QStringList& explanation);
     void showSettings(const administrationswitch::Settings& settings);
@@ -88,5 +89,6 @@ private:
     std::vector<QLineEdit*> mailBoxes_;
     QComboBox* mailSecurity_;
     QLineEdit* mailUser_;
+    std::vector<QLineEdit*> ibanBoxes_;
     std::optional<MailAccount> foundAccount_;
 };

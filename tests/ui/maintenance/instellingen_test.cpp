@@ -7,11 +7,13 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QtTest>
 
 // "Instellingen" on the main screen: the settings and the choice of administration.
@@ -33,6 +35,13 @@ private:
         return settingsfiles::loadSettings(directory, settingsfiles::Creator::MainScreen,
                                            settingsfiles::IfMissing::UseDefaults);
     }
+    static QLineEdit* ibanBox(TForm21* screen, int bank) {
+        return screen->findChild<QLineEdit*>(QString("IbanBank%1").arg(bank));
+    }
+    QByteArray fileBytes(const QString& name) {
+        QFile file(QDir(program_->administration()).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
 private slots:
     void init() { program_ = std::make_unique<MainScreenTestbed>(); }
@@ -52,11 +61,57 @@ private slots:
         QCOMPARE(program_->state().numberFormat.decimalSeparator(), QChar(','));
     }
 
+    // The IBAN typed in any spelling is kept compact in kiwo.ini and shown in groups of four.
+    void ibanTypedIntoBank2IsStoredInKiwoIni() {
+        TForm21* screen = openScreen();
+        QVERIFY(ibanBox(screen, 2)->text().isEmpty());
+        user::retype(ibanBox(screen, 2), "nl91 abna 0417 1643 00");
+        closeScreen(screen);
+        const QSettings ini(program_->administration() + "/kiwo.ini", QSettings::IniFormat);
+        QCOMPARE(ini.value("iban/102").toString(), QString("NL91ABNA0417164300"));
+        QVERIFY(!ini.contains("iban/101"));
+        screen = openScreen();
+        QCOMPARE(ibanBox(screen, 2)->text(), QString("NL91 ABNA 0417 1643 00"));
+    }
+
+    // A wrong or doubled IBAN shows why on closing, and no settings file changes.
+    void badIbanShowsWhyAndWritesNothing() {
+        TForm21* screen = openScreen();
+        user::retype(ibanBox(screen, 1), "NL20 INGB 0001 2345 67");
+        closeScreen(screen);
+        const struct {
+            int bank;
+            QString typed;
+            QString message;
+        } cases[] = {
+            {2, "NL92 ABNA 0417 1643 00",
+             "Bank 2: de controlecijfers van IBAN 'NL92 ABNA 0417 1643 00' kloppen niet."},
+            {4, "nl20ingb0001234567", "Bank 1 en bank 4 hebben hetzelfde IBAN NL20INGB0001234567"},
+        };
+        for (const auto& [bank, typed, message] : cases) {
+            const QByteArray ini = fileBytes("kiwo.ini");
+            const QByteArray record = fileBytes("instellst.dat");
+            screen = openScreen();
+            user::retype(screen->mailBox(TForm21::SenderName), "Penningmeester");
+            user::retype(ibanBox(screen, bank), typed);
+            QString shown;
+            user::whenAsked([&](QMessageBox* box) {
+                shown = box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+            closeScreen(screen);
+            QVERIFY2(shown.startsWith(message), qPrintable(shown));
+            QCOMPARE(fileBytes("kiwo.ini"), ini);
+            QCOMPARE(fileBytes("instellst.dat"), record);
+        }
+    }
+
     // Switching to 3: what was typed goes into the old administration, the new one is made
     // after a question, and the next start opens it with its radio item chosen.
     void switchToANewAdministration() {
         TForm21* screen = openScreen();
         user::retype(screen->mailBox(TForm21::SenderName), "Penningmeester");
+        user::retype(ibanBox(screen, 1), "NL91ABNA0417164300");
         user::click(screen->administrations()->button(3));
         QString question;
         user::whenAsked([&](QMessageBox* box) {
@@ -72,6 +127,11 @@ private slots:
         QCOMPARE(program_->data().dataDirectory(), three);
         QCOMPARE(administrations::aliasDirectory(), three);
         QVERIFY(screen->mailBox(TForm21::SenderName)->text().isEmpty());
+        QVERIFY(ibanBox(screen, 1)->text().isEmpty());
+        QCOMPARE(QSettings(program_->administration() + "/kiwo.ini", QSettings::IniFormat)
+                     .value("iban/101")
+                     .toString(),
+                 QString("NL91ABNA0417164300"));
         QCOMPARE(settingsfiles::loadConfig(three, settingsfiles::Creator::MainScreen).firstMonth,
                  0);
         closeScreen(screen);
