@@ -39,6 +39,8 @@ QLabel* explanation(const QString& text, QWidget* parent) {
     return label;
 }
 
+const QString kDutchIbanSample = QStringLiteral("NL00 WWWW 0000 0000 00");
+
 // "NL91 ABNA 0417 1643 00": the IBAN in groups of four, as banks print it.
 QString grouped(const QString& iban) {
     QStringList groups;
@@ -174,7 +176,8 @@ QWidget* TForm21::buildIbans() {
     for (std::size_t i = 0; i < bank::kBankAccounts; ++i) {
         auto* box = new QLineEdit(group);
         box->setObjectName(QStringLiteral("IbanBank%1").arg(i + 1));
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(grouped(QString(34, 'W'))));
+        // Wide enough for a Dutch IBAN as banks print it; a longer one scrolls.
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(kDutchIbanSample));
         auto* label = new QLabel(bankName(i), group);
         label->setBuddy(box);
         grid->addWidget(label, int(i), 0);
