@@ -66,7 +66,7 @@ std::optional<QDate> parseDate(const QString& text) {
 
 QString normalisedIban(const QString& text) {
     QString iban = text;
-    iban.remove(QRegularExpression(QStringLiteral("\\s")));
+    iban.removeIf([](QChar character) { return character.isSpace(); });
     return iban.toUpper();
 }
 

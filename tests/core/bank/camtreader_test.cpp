@@ -350,7 +350,7 @@ TEST(CamtReader, ReadsARealWorldDocumentAndIgnoresWhatItDoesNotUse) {
     <c:NtryDtls><c:TxDtls><c:Refs><c:EndToEndId>NOTPROVIDED</c:EndToEndId></c:Refs>
      <c:RltdPties><c:Dbtr><c:Nm>Vereniging De Eendracht</c:Nm></c:Dbtr>
       <c:Cdtr><c:Nm>Drukkerij Ö&amp;Z</c:Nm></c:Cdtr>
-      <c:CdtrAcct><c:Id><c:IBAN>NL44 RABO 0123 4567 89</c:IBAN></c:Id></c:CdtrAcct></c:RltdPties>
+      <c:CdtrAcct><c:Id><c:IBAN>NL44&#160;RABO 0123&#9;4567 89</c:IBAN></c:Id></c:CdtrAcct></c:RltdPties>
      <c:RmtInf><c:Strd><c:CdtrRefInf><c:Tp><c:CdOrPrtry><c:Cd>SCOR</c:Cd></c:CdOrPrtry></c:Tp>
       <c:Ref>RF18539007547034</c:Ref></c:CdtrRefInf></c:Strd></c:RmtInf></c:TxDtls></c:NtryDtls>
    </c:Ntry>
