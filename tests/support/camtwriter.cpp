@@ -216,6 +216,19 @@ QString writeFile(const QString& directory, const QString& name,
     return path;
 }
 
+bank::Entry entry(qint64 cents, bool credit, QDate date, const QString& name, const QString& iban,
+                  const QString& remittance, const QString& reference) {
+    bank::Entry result;
+    result.cents = cents;
+    result.credit = credit;
+    result.bookingDate = date;
+    result.counterpartyName = name;
+    result.counterpartyIban = iban;
+    result.remittance = remittance;
+    result.entryReference = reference;
+    return result;
+}
+
 bank::Statement balancedStatement(const QString& iban, qint64 openingCents,
                                   std::vector<bank::Entry> entries, QDate date) {
     bank::Statement statement;

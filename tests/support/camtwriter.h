@@ -23,6 +23,10 @@ QByteArray document(const std::vector<bank::Statement>& statements, Version vers
 QString writeFile(const QString& directory, const QString& name,
                   const std::vector<bank::Statement>& statements, Version version = Version::V08);
 
+// An entry as the bank books it, for building statements in tests.
+bank::Entry entry(qint64 cents, bool credit, QDate date, const QString& name, const QString& iban,
+                  const QString& remittance, const QString& reference = QString());
+
 // A statement whose closing balance is opening plus entries (handy for tests), both on `date`.
 bank::Statement balancedStatement(const QString& iban, qint64 openingCents,
                                   std::vector<bank::Entry> entries, QDate date);

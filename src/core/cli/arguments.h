@@ -88,5 +88,6 @@ void addYearEndCommands(CommandTable& table);
 void addMemberCommands(CommandTable& table);
 void addMaintenanceCommands(CommandTable& table);
 void addMailCommand(CommandTable& table);
+void addBankCommand(CommandTable& table);
 
 } // namespace commands

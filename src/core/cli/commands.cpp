@@ -17,6 +17,7 @@ const CommandTable& table() {
         addMemberCommands(table);
         addMaintenanceCommands(table);
         addMailCommand(table);
+        addBankCommand(table);
         return table;
     }();
     return commands;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class DbfTable;
@@ -160,13 +161,18 @@ public:
     void replaceRecords(RecordStore& rows);
 
     // Calls `visit` with every stored record that is not deleted, in stored order, whatever
-    // the filter and index: for walks over a whole table. The cursor does not move.
+    // the filter and index: for walks over a whole table. The cursor does not move. A visitor
+    // taking (uint32_t, const RecordView&) is given the record's place in the file too.
     template <typename Visit> void forEachStoredRecord(Visit&& visit) const {
         requireActive();
         for (uint32_t record = 0; record < store_.count(); ++record) {
             const char mark = *store_.record(record);
             if (mark == dbf::kActiveFlag) {
-                visit(RecordView(*this, store_.record(record)));
+                if constexpr (std::is_invocable_v<Visit, uint32_t, const RecordView&>) {
+                    visit(record, RecordView(*this, store_.record(record)));
+                } else {
+                    visit(RecordView(*this, store_.record(record)));
+                }
             } else if (mark != dbf::kDeletedFlag) {
                 checkDeletionMark(record);
             }

@@ -6,29 +6,12 @@ namespace help {
 
 QStringList screenTopics() {
     using namespace topic;
-    return {income,
-            receivablesEntry,
-            expenses,
-            payablesEntry,
-            crossPostings,
-            investments,
-            receivablesOverview,
-            payablesOverview,
-            accountStatement,
-            journal,
-            backup,
-            restore,
-            budget,
-            budgetProgress,
-            depreciation,
-            yearEnd,
-            members,
-            contributions,
-            mailing,
-            sentMail,
-            accounts,
-            openingBalance,
-            settings};
+    return {income,           receivablesEntry, expenses,       payablesEntry,
+            crossPostings,    investments,      bankStatement,  receivablesOverview,
+            payablesOverview, accountStatement, journal,        backup,
+            restore,          budget,           budgetProgress, depreciation,
+            yearEnd,          members,          contributions,  mailing,
+            sentMail,         accounts,         openingBalance, settings};
 }
 
 const std::vector<SearchMenu>& searchMenus() {
@@ -55,7 +38,8 @@ const std::vector<SearchMenu>& searchMenus() {
           {QStringLiteral("Uitgaven"), topic::expenses},
           {QStringLiteral("Te betalen"), topic::payablesEntry},
           {QStringLiteral("Kruisposten"), topic::crossPostings},
-          {QStringLiteral("Inkoop inventaris"), topic::investments}}},
+          {QStringLiteral("Inkoop inventaris"), topic::investments},
+          {QStringLiteral("Bankafschrift inlezen"), topic::bankStatement}}},
         {QStringLiteral("Overzichten"),
          {{QStringLiteral("Te ontvangen"), topic::receivablesOverview},
           {QStringLiteral("Te betalen"), topic::payablesOverview},

@@ -19,6 +19,7 @@ inline const QString expenses = QStringLiteral("1.3 UITGAVEN");
 inline const QString payablesEntry = QStringLiteral("1.4 TE BETALEN");
 inline const QString crossPostings = QStringLiteral("1.5 KRUISPOSTEN");
 inline const QString investments = QStringLiteral("1.6 INKOOP INVENTARIS");
+inline const QString bankStatement = QStringLiteral("1.7 BANKAFSCHRIFT INLEZEN");
 inline const QString receivablesOverview = QStringLiteral("2.1 TE ONTVANGEN");
 inline const QString payablesOverview = QStringLiteral("2.2 TE BETALEN");
 inline const QString accountStatement = QStringLiteral("2.5 REKENING OVERZICHT");

@@ -75,6 +75,7 @@ const std::vector<TForm1::ButtonPlace>& TForm1::buttonPlaces() {
         {Function::Uitgaven, "Uitgaven", 0, 2},
         {Function::VerwerkenTeBetalen, "Te betalen", 0, 3},
         {Function::Kruisposten, "Kruisposten", 0, 4},
+        {Function::Bankafschrift, "Bankafschrift", 0, 5},
         {Function::InkoopInvesteringen, "Inkoop invent.", 0, 7},
         {Function::OverzichtTeOntvangen, "Te ontvangen", 1, 0},
         {Function::OverzichtTeBetalen, "Te betalen", 1, 1},

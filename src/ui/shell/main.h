@@ -27,6 +27,7 @@ public:
         VerwerkenTeBetalen,
         Kruisposten,
         InkoopInvesteringen,
+        Bankafschrift,
         OverzichtTeOntvangen,
         OverzichtTeBetalen,
         Balans,

@@ -7,12 +7,13 @@
 #include "core/statements/printbalans.h"
 #include "core/statements/printrekeningen.h"
 #include "ui/accounts/invoeromschr.h"
+#include "ui/bank/bankafschrift.h"
 #include "ui/budget/invoerbegroot.h"
 #include "ui/budget/vergelijk.h"
 #include "ui/correspondence/bewerkemail.h"
 #include "ui/correspondence/mailtjeszicht.h"
-#include "ui/correspondence/standaardbrief.h"
 #include "ui/correspondence/stanbrief.h"
+#include "ui/correspondence/standaardbrief.h"
 #include "ui/correspondence/testemail.h"
 #include "ui/entry/Tebetalen.h"
 #include "ui/entry/Teontvangen.h"
@@ -56,6 +57,7 @@ struct Screens::Parts {
     std::unique_ptr<TForm10> teBetalen;
     std::unique_ptr<TForm8> inkomsten;
     std::unique_ptr<TForm15> uitgaven;
+    std::unique_ptr<BankStatementScreen> bankafschrift;
     std::unique_ptr<TForm32> rekeningOverzicht;
     std::unique_ptr<TForm16> jaarAfsluiten;
     std::unique_ptr<TForm31> schoneLei;
@@ -161,9 +163,8 @@ void Screens::addMaintenanceScreens() {
     stepGauge();
     parts_->testEmail = std::make_unique<TForm36>(state_);
     QObject::connect(parts_->instellingen.get(), &TForm21::mailTestRequested,
-                     parts_->testEmail.get(), [this] {
-                         parts_->testEmail->openInPlaceOf(parts_->instellingen.get());
-                     });
+                     parts_->testEmail.get(),
+                     [this] { parts_->testEmail->openInPlaceOf(parts_->instellingen.get()); });
     stepGauge();
 }
 
@@ -263,6 +264,9 @@ void Screens::addBookingScreens() {
                     {QStringLiteral("Inkomsten"), F::Inkomsten},
                     {QStringLiteral("Te ontvangen"), F::VerwerkenTeOntvangen},
                     {QStringLiteral("Kruisposten"), F::Kruisposten}});
+    // Beyond the start-up gauge's count: the import screen is built with the booking screens.
+    parts_->bankafschrift = std::make_unique<BankStatementScreen>(data_, state_);
+    openFromMainScreen(F::Bankafschrift, parts_->bankafschrift.get());
 }
 
 void Screens::addEntryScreen(EntryScreen& screen, TForm1::Function function,

@@ -22,14 +22,7 @@ const QDate kDay(2026, 3, 2);
 
 bank::Entry entry(qint64 cents, bool credit, const QString& name, const QString& iban,
                   const QString& remittance) {
-    bank::Entry result;
-    result.cents = cents;
-    result.credit = credit;
-    result.bookingDate = kDay;
-    result.counterpartyName = name;
-    result.counterpartyIban = iban;
-    result.remittance = remittance;
-    return result;
+    return camttest::entry(cents, credit, kDay, name, iban, remittance);
 }
 
 // A member paying two months' contribution, and a supplier paid.
