@@ -6,6 +6,7 @@
 // fdatasync of a small in-place write in the same directory. The counters baseline_us and
 // x_baseline give that baseline and the ratio of the mean iteration time to it.
 
+#include "core/bank/bankimport.h"
 #include "core/cli/demo.h"
 #include "core/correspondence/letterprint.h"
 #include "core/data/cp1252.h"
@@ -373,6 +374,59 @@ void chart2Series(benchmark::State& state, const Administration& administration)
             benchmark::DoNotOptimize(series);
         });
         state.counters["rows"] = journal.recordCount();
+        reportAgainst(state, total, baseline);
+    });
+}
+
+// --- bank statement import -----------------------------------------------------------------
+
+// A month's statement of a large club: 900 members paying their contribution and 100 payers the
+// books do not know, each proposal looked up in the members, the open items and the journal.
+std::vector<bank::Statement> monthStatement(const DbfTable& members) {
+    bank::Statement statement;
+    statement.iban = QStringLiteral("NL02RABO0123456789");
+    int member = 0;
+    members.forEachStoredRecord([&](const RecordView& row) {
+        const QString iban = row.asString(QStringLiteral("BankGiro")).trimmed();
+        if (member < 900 && !iban.isEmpty()) {
+            bank::Entry entry;
+            entry.cents = 2500;
+            entry.bookingDate = QDate(2026, 3, 2);
+            entry.counterpartyName = row.asString(QStringLiteral("Naam")).trimmed();
+            entry.counterpartyIban = iban;
+            entry.remittance = QStringLiteral("contributie maart");
+            entry.entryReference = QStringLiteral("M-%1").arg(member++);
+            statement.entries.push_back(entry);
+        }
+    });
+    for (int stranger = 0; stranger < 100; ++stranger) {
+        bank::Entry entry;
+        entry.cents = 1000 + stranger;
+        entry.bookingDate = QDate(2026, 3, 3);
+        entry.counterpartyName = QStringLiteral("Onbekende Gever %1").arg(stranger);
+        entry.remittance = QStringLiteral("gift");
+        entry.entryReference = QStringLiteral("S-%1").arg(stranger);
+        statement.entries.push_back(entry);
+    }
+    return {statement};
+}
+
+void bankImportPlan(benchmark::State& state, const Administration& administration) {
+    guarded(state, [&] {
+        const double baseline = rawReadSeconds(administration.directory / "journaal.dbf") +
+                                rawReadSeconds(administration.directory / "leden.dbf");
+        TDataModule1 data;
+        data.setDataDirectory(qPath(administration.directory));
+        data.openTables(TDataModule1::Access::Read);
+        const std::vector<bank::Statement> statements = monthStatement(data.ledentabel);
+        bank::BankIbans ibans;
+        ibans.iban[0] = statements.front().iban;
+        bank::ImportPlan plan;
+        const double total = timeIterations(state, [&] {
+            plan = bank::plan(data, statements, ibans, QDate(2026, 4, 1));
+            benchmark::DoNotOptimize(plan);
+        });
+        state.counters["entries"] = double(statements.front().entries.size());
         reportAgainst(state, total, baseline);
     });
 }
@@ -867,6 +921,9 @@ int main(int argc, char** argv) {
     }
     for (const Administration& a : administrations) {
         add("chart2_series/" + a.label, [a](auto& state) { chart2Series(state, a); });
+    }
+    for (const Administration& a : administrations) {
+        add("bank_import_plan/" + a.label, [a](auto& state) { bankImportPlan(state, a); });
     }
     // The members and accounts tables are the same in every administration.
     const Administration& members = administrations.front();

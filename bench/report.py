@@ -87,6 +87,8 @@ AIMS = [
      ["statement_build/1m"], 6.0),
     ("Building chart 2's series from 1,000,000 journal rows within 4x the raw read",
      ["chart2_series/1m"], 4.0),
+    ("Proposing the bookings of a 1,000-entry bank statement over 1,000,000 journal rows within "
+     "15x the raw read of the journal and the members", ["bank_import_plan/1m"], 15.0),
     ("Decoding every field of the 10,000-member table within 8x the raw read",
      ["decode_members/10k"], 8.0),
     ("A durable booking within 4x one fdatasync",

@@ -1,6 +1,7 @@
 #include "core/bank/bankimport.h"
 
 #include "core/bank/bankreferences.h"
+#include "core/bank/earlierbookings.h"
 #include "core/bank/textmatch.h"
 #include "core/data/databases.h"
 #include "core/data/dataerror.h"
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace bank {
@@ -28,16 +30,6 @@ const QStringList kMonthNames = {
 
 qint64 centsOf(double amount) {
     return std::llround(amount * 100.0);
-}
-
-bool isMoneyAccount(int account) {
-    for (const int total : {chart::kBanks, chart::kCash}) {
-        const std::vector<int>& members = chart::group(total).members;
-        if (std::find(members.begin(), members.end(), account) != members.end()) {
-            return true;
-        }
-    }
-    return false;
 }
 
 QString compactIban(const QString& text) {
@@ -100,31 +92,6 @@ std::vector<OpenItem> openItemsOf(const DbfTable& items) {
     return result;
 }
 
-// The booking of an earlier payment to or from a counterparty.
-struct EarlierBooking {
-    QStringList words;
-    bool moneyIn;
-    int account;
-};
-
-// The journal's bookings between a bank or cash account and another account, newest last.
-std::vector<EarlierBooking> earlierBookings(const DbfTable& journal) {
-    std::vector<EarlierBooking> result;
-    journal.forEachStoredRecord([&](const RecordView& row) {
-        const int from = row.asInteger(field::kVanrekening);
-        const int to = row.asInteger(field::kNaarrekening);
-        const bool moneyIn = isMoneyAccount(to) && !isMoneyAccount(from);
-        const bool moneyOut = isMoneyAccount(from) && !isMoneyAccount(to);
-        const int other = moneyIn ? from : to;
-        if ((moneyIn || moneyOut) && other != chart::kPayables && other != chart::kReceivables &&
-            chart::isDetailAccount(other)) {
-            result.push_back(
-                {textmatch::words(row.asString(field::kOmschrijving)), moneyIn, other});
-        }
-    });
-    return result;
-}
-
 QString describe(const QString& who, const Entry& entry) {
     return textmatch::storable(QStringList{who, entry.remittance}.join(u' '), kDescriptionLength);
 }
@@ -137,7 +104,7 @@ public:
         , members_(membersByIban(data.ledentabel))
         , receivables_(openItemsOf(data.ontvangentabel))
         , payables_(openItemsOf(data.betalentabel))
-        , earlier_(earlierBookings(data.journaaltabel)) {}
+        , journal_(data.journaaltabel) {}
 
     Proposal propose(const Entry& entry, int bankAccount) {
         Proposal proposal;
@@ -192,25 +159,32 @@ private:
         return false;
     }
 
-    bool asEarlier(Proposal& proposal) const {
+    // The journal is read for this only when an entry gets this far.
+    bool asEarlier(Proposal& proposal) {
         const Entry& entry = proposal.entry;
         const QStringList name = textmatch::telling(entry.counterpartyName);
-        for (auto booking = earlier_.rbegin(); booking != earlier_.rend(); ++booking) {
-            if (booking->moneyIn == entry.credit && booking->account != proposal.bankAccount &&
-                textmatch::namesIn(name, booking->words)) {
-                proposal.kind = ProposalKind::LikeEarlier;
-                proposal.account = booking->account;
-                return true;
-            }
+        if (name.isEmpty()) {
+            return false;
         }
-        return false;
+        if (!earlier_) {
+            earlier_.emplace(journal_);
+        }
+        const std::optional<int> account =
+            earlier_->accountFor(name, entry.credit, proposal.bankAccount);
+        if (!account) {
+            return false;
+        }
+        proposal.kind = ProposalKind::LikeEarlier;
+        proposal.account = *account;
+        return true;
     }
 
     int currentYear_;
     QHash<QString, std::vector<Member>> members_;
     std::vector<OpenItem> receivables_;
     std::vector<OpenItem> payables_;
-    std::vector<EarlierBooking> earlier_;
+    const DbfTable& journal_;
+    std::optional<EarlierBookings> earlier_;
     std::set<std::pair<bool, uint32_t>> usedItems_;
 };
 
@@ -289,10 +263,12 @@ int Proposal::toAccount() const {
 int currentContributionYear(const TDataModule1& data, QDate today) {
     QDate latestBooking;
     QDate latestOpening;
-    data.journaaltabel.forEachStoredRecord([&](const RecordView& row) {
+    const DbfTable& journal = data.journaaltabel;
+    const int descriptionField = journal.fieldIndex(field::kOmschrijving);
+    const QByteArray openingText = yearend::kOpeningDescription.toLatin1();
+    journal.forEachStoredRecord([&](const RecordView& row) {
         const QDate date = row.asDate(field::kDatum);
-        const bool opening =
-            row.asString(field::kOmschrijving).trimmed() == yearend::kOpeningDescription;
+        const bool opening = row.rawText(descriptionField).trimmed() == openingText;
         QDate& latest = opening ? latestOpening : latestBooking;
         if (date.isValid() && (!latest.isValid() || date > latest)) {
             latest = date;

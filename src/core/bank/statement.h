@@ -10,7 +10,7 @@
 namespace bank {
 
 struct Entry {
-    qint64 cents = 0; // always positive; `credit` says which way the money went
+    qint64 cents = 0;   // always positive; `credit` says which way the money went
     bool credit = true; // money came in
     QDate bookingDate;
     QString counterpartyName;
@@ -24,10 +24,10 @@ struct Entry {
 };
 
 struct Statement {
-    QString fileName;     // the file it was read from, for messages
-    QString id;           // the statement's identification
-    QString iban;         // the account, capitals, no blanks
-    QString currency;     // "EUR"
+    QString fileName; // the file it was read from, for messages
+    QString id;       // the statement's identification
+    QString iban;     // the account, capitals, no blanks
+    QString currency; // "EUR"
     qint64 openingCents = 0;
     QDate openingDate;
     qint64 closingCents = 0;
