@@ -61,6 +61,12 @@ BankStatementScreen::BankStatementScreen(TDataModule1& data, AppState& state, QW
     layout->addLayout(top);
 
     grid_->setObjectName(QStringLiteral("Voorstellen"));
+    // The columns are as wide as their text; a bold chosen row would not fit them.
+    grid_->setSelectedRowStyle([](bool gridHasFocus) {
+        RowStyle style = selectedRowStyle(gridHasFocus);
+        style.bold = false;
+        return style;
+    });
     grid_->setModel(model_);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid_->horizontalHeader()->setStretchLastSection(true);
@@ -73,7 +79,6 @@ BankStatementScreen::BankStatementScreen(TDataModule1& data, AppState& state, QW
     book_->setObjectName(QStringLiteral("Boeken"));
     connect(book_, &QPushButton::clicked, this, &BankStatementScreen::book);
     result_->setObjectName(QStringLiteral("Resultaat"));
-    result_->setWordWrap(true);
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(result_);
     auto* buttons = new QHBoxLayout;

@@ -152,6 +152,15 @@ TEST_F(BankImport, BookingTicksMonthsSettlesAndShowsTheDifference) {
     EXPECT_NEAR(result.balances[0].difference(), -15.0, 1e-9);
 }
 
+TEST_F(BankImport, AnEarlierBookingProposesTheAccountOfItsLatestInThatDirection) {
+    declar::book(data(), 101, 422, "Sporthandel Jansen tassen", QDate(2026, 2, 20), 30.0);
+    // Money from the shop (a refund) is not like money to it.
+    declar::book(data(), 731, 101, "Sporthandel Jansen sponsoring", QDate(2026, 2, 21), 50.0);
+    const bank::ImportPlan plan = planMarch();
+    EXPECT_EQ(plan.proposals[5].kind, bank::ProposalKind::LikeEarlier);
+    EXPECT_EQ(plan.proposals[5].account, 422);
+}
+
 TEST_F(BankImport, ASecondImportBooksNothingTwice) {
     bank::ImportPlan first = planMarch();
     bank::bookAccepted(data(), first.proposals, first.balances);
