@@ -5,7 +5,8 @@ Usage: dbfread_check.py PATH_TO_KIWO
 Makes a fresh administration in a temporary directory, fills it through the program (the demo
 association and a few bookings with accented texts and euro signs), then reads all eight
 tables with dbfread and checks headers, field definitions, record counts and values against
-what the program itself reports. Exits non-zero with a message for every mismatch.
+what the program itself reports; then reads a member's payment from a bank statement and checks
+the bank reference table it writes. Exits non-zero with a message for every mismatch.
 """
 
 import csv
@@ -50,6 +51,10 @@ FIELDS = {
     "begroting": [("JAAR", text(4)), ("OMSCHRIJVI", text(40))]
     + [("%s%02d" % (prefix, i), AMOUNT) for prefix in ("INK", "UIT") for i in range(1, 41)],
 }
+
+# Written by "kiwo import-bank": which bank entry became which journal row.
+BANK_REFERENCE_FIELDS = [("REKENING", ("N", 3, 0)), ("SLEUTEL", text(40)), ("DATUM", DATE),
+                         ("BEDRAG", AMOUNT), ("JRNR", WHOLE)]
 
 TOTAL_ACCOUNTS = [100, 110, 130, 400, 410, 420, 430, 440, 450, 460, 490,
                   700, 710, 720, 730, 740, 750, 760]
@@ -112,8 +117,8 @@ def read_table(directory, name):
     return table
 
 
-def check_structure(name, table, path):
-    expected = FIELDS[name]
+def check_structure(name, table, path, expected=None):
+    expected = expected or FIELDS[name]
     found = [(f.name, (f.type, f.length, f.decimal_count)) for f in table.fields]
     expect(found == expected, "%s: fields are\n  %s\nexpected\n  %s" % (name, found, expected))
     has_memo = any(definition[0] == "M" for _, definition in expected)
@@ -283,6 +288,65 @@ def check_mails(table):
                "mailtjes row %d: time %r" % (row, record["TIJD"]))
 
 
+def iban(country, bban):
+    digits = "".join(str(int(c, 36)) for c in bban + country + "00")
+    return "%s%02d%s" % (country, 98 - int(digits) % 97, bban)
+
+
+def statement_xml(account, member_iban, day):
+    """A CAMT.053 statement (.001.02) with one payment of 25.00 from the member."""
+    return """<?xml version="1.0" encoding="UTF-8"?>
+<Document xmlns="urn:iso:std:iso:20022:tech:xsd:camt.053.001.02"><BkToCstmrStmt>
+<GrpHdr><MsgId>INTEROP</MsgId><CreDtTm>%(day)sT08:00:00</CreDtTm></GrpHdr>
+<Stmt><Id>1</Id><CreDtTm>%(day)sT08:00:00</CreDtTm><Acct><Id><IBAN>%(account)s</IBAN></Id></Acct>
+<Bal><Tp><CdOrPrtry><Cd>OPBD</Cd></CdOrPrtry></Tp><Amt Ccy="EUR">0.00</Amt>
+<CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>%(day)s</Dt></Dt></Bal>
+<Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp><Amt Ccy="EUR">25.00</Amt>
+<CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>%(day)s</Dt></Dt></Bal>
+<Ntry><Amt Ccy="EUR">25.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts>
+<BookgDt><Dt>%(day)s</Dt></BookgDt><ValDt><Dt>%(day)s</Dt></ValDt><AcctSvcrRef>INTEROP-1</AcctSvcrRef>
+<NtryDtls><TxDtls><RltdPties><Dbtr><Nm>Ibanlid</Nm></Dbtr><DbtrAcct><Id><IBAN>%(member)s</IBAN></Id>
+</DbtrAcct></RltdPties><RmtInf><Ustrd>contributie maart</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry>
+</Stmt></BkToCstmrStmt></Document>
+""" % {"account": account, "member": member_iban, "day": day}
+
+
+def month_flags(table, name):
+    for record in table.records:
+        if record["NAAM"] == name:
+            return {field for field, value in record.items() if value is True}
+    fail("leden: no member %s" % name)
+    return set()
+
+
+def check_bank_import(kiwo, directory, members_before):
+    """A member's payment read from a bank statement: its row in bankref.dbf points at the
+    journal row it became, and the member's March is ticked."""
+    account = iban("NL", "RABO0123456789")
+    day = datetime.date.today().replace(month=3, day=9).isoformat()
+    path = os.path.join(directory, "afschrift.xml")
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(statement_xml(account, IMPORTED[0][1], day))
+    run(kiwo, "settings", directory, "--set", "iban.101=" + account)
+    run(kiwo, "import-bank", directory, path)
+    references = read_table(directory, "bankref")
+    check_structure("bankref", references, os.path.join(directory, "bankref.dbf"),
+                    BANK_REFERENCE_FIELDS)
+    journal = read_table(directory, "journaal")
+    last = journal.records[-1]
+    expect(len(references.records) == 1, "bankref: %d rows, expected 1" % len(references.records))
+    for reference in references.records[:1]:
+        expect((reference["REKENING"], reference["SLEUTEL"], reference["DATUM"].isoformat(),
+                reference["BEDRAG"], reference["JRNR"]) ==
+               (101, "R:INTEROP-1", day, 25.0, last["JRNR"]),
+               "bankref: row %r" % dict(reference))
+    expect((last["VANREKENIN"], last["NAARREKENI"], last["BEDRAG"]) == (701, 101, 25.0),
+           "journaal: the imported payment is %r" % dict(last))
+    ticked = month_flags(read_table(directory, "leden"), IMPORTED[0][0]) - members_before
+    expect(len(ticked) == 1 and next(iter(ticked)).endswith("MRT"),
+           "leden: the payment ticked %r, expected one March" % sorted(ticked))
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: dbfread_check.py PATH_TO_KIWO")
@@ -315,13 +379,15 @@ def main():
             expect(len(tables[name].records) == 0,
                    "%s: %d rows in a table nothing writes to" % (name,
                                                                  len(tables[name].records)))
+        check_bank_import(kiwo, directory, month_flags(tables["leden"], IMPORTED[0][0]))
 
     if failures:
         print("dbfread disagrees with kiwo's tables:", file=sys.stderr)
         for message in failures:
             print("  " + message, file=sys.stderr)
         sys.exit(1)
-    print("all eight tables read back by dbfread %s as written" % dbfread.__version__)
+    print("all eight tables and bankref.dbf read back by dbfread %s as written" %
+          dbfread.__version__)
 
 
 if __name__ == "__main__":
