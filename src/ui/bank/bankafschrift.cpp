@@ -9,6 +9,7 @@
 #include "ui/widgets/errorbox.h"
 #include "ui/widgets/tablegrid.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QFileDialog>
@@ -232,6 +233,16 @@ void BankStatementScreen::book() {
 
 void BankStatementScreen::updateControls() {
     book_->setEnabled(hasUnbookedAcceptedLines());
+}
+
+void BankStatementScreen::closeEvent(QCloseEvent* event) {
+    if (hasUnbookedAcceptedLines() &&
+        !askConfirmation(this, QStringLiteral("De aangevinkte regels zijn nog niet geboekt. "
+                                              "Venster toch sluiten?"))) {
+        event->ignore();
+        return;
+    }
+    FunctionScreen::closeEvent(event);
 }
 
 void BankStatementScreen::cleanUpOnClose() {

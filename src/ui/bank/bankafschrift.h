@@ -30,6 +30,8 @@ public:
 protected:
     void updateControls() override;
     void cleanUpOnClose() override;
+    // Ticked lines not yet booked are dropped only when the user says so.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* buildEditPanel();

@@ -140,6 +140,29 @@ private slots:
                         .contains("0 nieuwe regels, 2 al eerder geboekt"));
     }
 
+    // Closing with ticked lines not booked asks first; "Nee" keeps the screen and its lines.
+    void closingWithTickedLinesAsksFirst() {
+        const QString file = writeStatement(kClubIban);
+        BankStatementScreen* screen = openScreen();
+        QVERIFY(screen);
+        chooseFile(screen, file);
+        QTRY_COMPARE(screen->model().rowCount(), 2);
+        for (const bool close : {false, true}) {
+            QString question;
+            user::whenAsked([&question, close](QMessageBox* box) {
+                question = box->text();
+                box->button(close ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
+            user::click(screen->findChild<QPushButton*>("SluitVenster"));
+            QCOMPARE(question, QString("De aangevinkte regels zijn nog niet geboekt. Venster "
+                                       "toch sluiten?"));
+            QCOMPARE(screen->isVisible(), !close);
+        }
+        QCOMPARE(screen->model().rowCount(), 0);
+        QVERIFY(program_->mainScreen().isVisible());
+        QCOMPARE(program_->data().journaaltabel.recordCount(), 0);
+    }
+
     void refusesAStatementOfAnUnknownAccount() {
         const QString file = writeStatement(kStrangerIban);
         BankStatementScreen* screen = openScreen();
