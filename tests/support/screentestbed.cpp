@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -260,6 +262,15 @@ void whenDialogOpens(std::function<void(QWidget*)> answer) {
 
 void whenAsked(std::function<void(QMessageBox*)> answer) {
     whenShown<QMessageBox>(std::move(answer));
+}
+
+void pickFile(QWidget* dialog, const QString& path) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    QVERIFY2(files, "the dialog is not a file dialog");
+    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY2(name, "the file dialog has no name box");
+    name->setText(QDir::cleanPath(path));
+    QMetaObject::invokeMethod(files, "accept");
 }
 
 QColor textColour(const QWidget* widget) {

@@ -158,6 +158,9 @@ QAbstractButton* buttonLabelled(QWidget& parent, const QString& caption);
 void whenDialogOpens(std::function<void(QWidget*)> answer);
 // The same for a message box.
 void whenAsked(std::function<void(QMessageBox*)> answer);
+// Types the path into a file dialog's name box and presses its accept button. (selectFile()
+// leaves the box alone while it has the focus, so on a busy machine it may choose nothing.)
+void pickFile(QWidget* dialog, const QString& path);
 
 // The colour the widget's text is drawn in.
 QColor textColour(const QWidget* widget);

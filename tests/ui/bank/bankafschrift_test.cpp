@@ -12,7 +12,6 @@
 #include "ui/bank/proposalmodel.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -64,8 +63,7 @@ private:
     static void chooseFile(BankStatementScreen* screen, const QString& file,
                            const std::function<void()>& afterwards = {}) {
         user::whenDialogOpens([file, afterwards](QWidget* dialog) {
-            qobject_cast<QFileDialog*>(dialog)->selectFile(QDir::cleanPath(file));
-            QMetaObject::invokeMethod(dialog, "accept");
+            user::pickFile(dialog, file);
             if (afterwards) {
                 afterwards();
             }

@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -160,8 +159,7 @@ private slots:
         TForm21* screen = openScreen();
         user::whenDialogOpens([&](QWidget* dialog) {
             // The user picks the file and presses "Openen".
-            qobject_cast<QFileDialog*>(dialog)->selectFile(QDir::cleanPath(picture));
-            QMetaObject::invokeMethod(dialog, "accept");
+            user::pickFile(dialog, picture);
         });
         user::click(screen->findChild<QPushButton*>("LaadLogo"));
         QCOMPARE(screen->logoExtension(), QString("peg"));

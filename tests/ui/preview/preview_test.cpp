@@ -11,7 +11,6 @@
 #include "ui/widgets/tablegrid.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -152,12 +151,7 @@ private slots:
 
         QTemporaryDir out;
         const QString file = out.filePath("proef");
-        user::whenDialogOpens([file](QWidget* dialog) {
-            auto* files = qobject_cast<QFileDialog*>(dialog);
-            QVERIFY(files);
-            files->selectFile(file);
-            QMetaObject::invokeMethod(files, "accept");
-        });
+        user::whenDialogOpens([file](QWidget* dialog) { user::pickFile(dialog, file); });
         preview.findChild<QAction*>("OpslaanPdf")->trigger();
         QFile pdf(file + ".pdf");
         QVERIFY(pdf.open(QIODevice::ReadOnly));
