@@ -4,6 +4,7 @@
 #include "core/data/atomicwrite.h"
 #include "core/data/databases.h"
 #include "core/data/dataerror.h"
+#include "core/data/fieldnames.h"
 #include "core/ledger/chart.h"
 #include "core/ledger/declar.h"
 #include "core/members/monthflags.h"
@@ -86,6 +87,28 @@ void tickMonths(DbfTable& members, const std::vector<MonthMark>& months) {
     storeMonthFlags(members, flags);
 }
 
+// The account's balance as it stood at the end of the day: its balance now, less what was
+// booked on it after that day.
+double balanceAt(const TDataModule1& data, int account, QDate day) {
+    double balance = declar::balanceOf(data, account);
+    if (!day.isValid()) {
+        return balance;
+    }
+    data.journaaltabel.forEachStoredRecord([&](const RecordView& row) {
+        if (row.asDate(field::kDatum) <= day) {
+            return;
+        }
+        const double amount = row.asFloat(field::kBedrag);
+        if (row.asInteger(field::kNaarrekening) == account) {
+            balance -= amount;
+        }
+        if (row.asInteger(field::kVanrekening) == account) {
+            balance += amount;
+        }
+    });
+    return balance;
+}
+
 QString lineName(const Proposal& proposal) {
     return QStringLiteral("%1 (%2)").arg(proposal.description,
                                          proposal.entry.bookingDate.toString(u"dd-MM-yyyy"));
@@ -144,11 +167,11 @@ BookingResult bookAccepted(TDataModule1& data, std::vector<Proposal>& proposals,
 }
 
 QString balanceText(const BalanceCheck& check, const NumberFormat& format) {
-    return QStringLiteral("Bank %1 (%2): saldo in de boeken %3, eindsaldo afschrift %4 %5, "
+    return QStringLiteral("Bank %1 (%2) op %3: saldo in de boeken %4, eindsaldo afschrift %5, "
                           "verschil %6")
         .arg(check.bankAccount - kFirstBankAccount + 1)
         .arg(check.bankAccount)
-        .arg(format.currency(check.books), check.closingDate.toString(u"dd-MM-yyyy"),
+        .arg(check.closingDate.toString(u"dd-MM-yyyy"), format.currency(check.books),
              format.currency(check.statement), format.currency(check.difference()));
 }
 
@@ -156,7 +179,8 @@ std::vector<BalanceCheck> compareBalances(const TDataModule1& data,
                                           const std::vector<StatementBalance>& balances) {
     std::vector<BalanceCheck> checks;
     for (const StatementBalance& balance : balances) {
-        checks.push_back({balance.bankAccount, declar::balanceOf(data, balance.bankAccount),
+        checks.push_back({balance.bankAccount,
+                          balanceAt(data, balance.bankAccount, balance.closingDate),
                           double(balance.closingCents) / 100.0, balance.closingDate});
     }
     return checks;

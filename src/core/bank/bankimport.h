@@ -97,13 +97,13 @@ void choose(Proposal& proposal, int account);
 
 struct BalanceCheck {
     int bankAccount = 0;
-    double books = 0.0;     // the account's balance in the books now
+    double books = 0.0;     // the account's balance in the books at the closing date
     double statement = 0.0; // the latest statement's closing balance
     QDate closingDate;
     double difference() const { return books - statement; }
 };
 
-// "Bank 1 (101): saldo in de boeken € 1,224.50, eindsaldo afschrift 31-03-2026 € 1,239.50,
+// "Bank 1 (101) op 31-03-2026: saldo in de boeken € 1,224.50, eindsaldo afschrift € 1,239.50,
 // verschil -€ 15.00".
 QString balanceText(const BalanceCheck& check, const NumberFormat& format);
 
@@ -120,7 +120,8 @@ struct BookingResult {
 BookingResult bookAccepted(TDataModule1& data, std::vector<Proposal>& proposals,
                            const std::vector<StatementBalance>& balances);
 
-// The books' balance of each bank account against its latest statement's closing balance.
+// The books' balance of each bank account at its latest statement's closing date (bookings
+// dated after it left out) against that statement's closing balance.
 std::vector<BalanceCheck> compareBalances(const TDataModule1& data,
                                           const std::vector<StatementBalance>& balances);
 

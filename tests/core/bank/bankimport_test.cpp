@@ -126,6 +126,8 @@ TEST_F(BankImport, ProposesFromMembersOpenItemsAndEarlierBookings) {
 }
 
 TEST_F(BankImport, BookingTicksMonthsSettlesAndShowsTheDifference) {
+    // Booked after the statement's closing date: not part of the comparison.
+    declar::book(data(), 731, 101, "Collecte april", QDate(2026, 4, 2), 7.0);
     bank::ImportPlan plan = planMarch();
     const bank::BookingResult result = bank::bookAccepted(data(), plan.proposals, plan.balances);
     EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
@@ -142,12 +144,13 @@ TEST_F(BankImport, BookingTicksMonthsSettlesAndShowsTheDifference) {
     EXPECT_TRUE(data().ontvangentabel.isEmpty());
     EXPECT_DOUBLE_EQ(declar::balanceOf(data(), 701), -100.0);
     EXPECT_DOUBLE_EQ(declar::balanceOf(data(), 421), 125.5);
-    EXPECT_DOUBLE_EQ(declar::balanceOf(data(), 100), 920.0 + 100.0 + 250.0 - 45.5);
+    EXPECT_DOUBLE_EQ(declar::balanceOf(data(), 100), 920.0 + 100.0 + 250.0 - 45.5 + 7.0);
     EXPECT_TRUE(declar::checkLedger(data()).balanced);
 
     // The unknown payer's 15.00 is on the statement but not in the books.
     ASSERT_EQ(result.balances.size(), 1u);
     EXPECT_EQ(result.balances[0].bankAccount, 101);
+    EXPECT_DOUBLE_EQ(result.balances[0].books, 1224.5);
     EXPECT_DOUBLE_EQ(result.balances[0].statement, 1239.5);
     EXPECT_NEAR(result.balances[0].difference(), -15.0, 1e-9);
 }
