@@ -264,6 +264,17 @@ void whenAsked(std::function<void(QMessageBox*)> answer) {
     whenShown<QMessageBox>(std::move(answer));
 }
 
+void whenAsked(QString& text, QMessageBox::StandardButton answer) {
+    whenAsked([&text, answer](QMessageBox* box) {
+        text = box->text();
+        if (QAbstractButton* button = box->button(answer)) {
+            button->click();
+        } else {
+            box->accept();
+        }
+    });
+}
+
 void pickFile(QWidget* dialog, const QString& path) {
     auto* files = qobject_cast<QFileDialog*>(dialog);
     QVERIFY2(files, "the dialog is not a file dialog");

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QMessageBox>
 #include <QModelIndex>
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,6 @@ class QAbstractButton;
 class QAbstractItemView;
 class QDateEdit;
 class QLineEdit;
-class QMessageBox;
 class QPushButton;
 class QWidget;
 class Screens;
@@ -158,6 +158,9 @@ QAbstractButton* buttonLabelled(QWidget& parent, const QString& caption);
 void whenDialogOpens(std::function<void(QWidget*)> answer);
 // The same for a message box.
 void whenAsked(std::function<void(QMessageBox*)> answer);
+// Once a message box is on screen, keeps its text in `text` (which must outlive it) and presses
+// `answer`, or closes it when it has no such button.
+void whenAsked(QString& text, QMessageBox::StandardButton answer = QMessageBox::Ok);
 // Types the path into a file dialog's name box and presses its accept button. (selectFile()
 // leaves the box alone while it has the focus, so on a busy machine it may choose nothing.)
 void pickFile(QWidget* dialog, const QString& path);

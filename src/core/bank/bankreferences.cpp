@@ -6,7 +6,6 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <cmath>
 
 namespace {
 
@@ -38,10 +37,6 @@ QString lookupKey(int bankAccount, const QString& key) {
     return QString::number(bankAccount) + QLatin1Char('/') + key;
 }
 
-qint64 centsOf(double amount) {
-    return std::llround(amount * 100.0);
-}
-
 bool isPlainReference(const QString& text) {
     if (text.isEmpty() || text.size() > kKeyLength - 2) {
         return false;
@@ -70,7 +65,7 @@ BankReferences::BankReferences(const QString& directory, bool writable)
     table_.forEachStoredRecord([this](const RecordView& row) {
         booked_.insert(lookupKey(row.asInteger(kAccountField), row.asString(kKeyField).trimmed()),
                        {row.asInteger(kJournalField), row.asDate(kDateField),
-                        centsOf(row.asFloat(kAmountField))});
+                        bank::centsOf(row.asFloat(kAmountField))});
     });
 }
 
@@ -108,7 +103,7 @@ void BankReferences::readJournal(const DbfTable& journal) {
     journal.forEachStoredRecord([this](const RecordView& row) {
         const QDate date = row.asDate(field::kDatum);
         journalRows_->insert(row.asInteger(field::kJrNr),
-                             {date, centsOf(row.asFloat(field::kBedrag))});
+                             {date, bank::centsOf(row.asFloat(field::kBedrag))});
         if (date.isValid() && (!firstJournalDate_.isValid() || date < firstJournalDate_)) {
             firstJournalDate_ = date;
         }

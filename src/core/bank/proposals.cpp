@@ -28,10 +28,6 @@ const QStringList kMonthNames = {
     QStringLiteral("juli"),    QStringLiteral("augustus"), QStringLiteral("september"),
     QStringLiteral("oktober"), QStringLiteral("november"), QStringLiteral("december")};
 
-qint64 centsOf(double amount) {
-    return std::llround(amount * 100.0);
-}
-
 QString compactIban(const QString& text) {
     QString result;
     for (const QChar c : text) {

@@ -3,11 +3,17 @@
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
+#include <cmath>
 #include <vector>
 
 // A bank statement as the bank exports it (ISO 20022 CAMT.053): the account, its balances and
 // the booked entries. Amounts are in cents, so that balances add up exactly.
 namespace bank {
+
+// An amount as the books store it (euros, up to four decimals), in whole cents.
+inline qint64 centsOf(double amount) {
+    return std::llround(amount * 100.0);
+}
 
 struct Entry {
     qint64 cents = 0;   // always positive; `credit` says which way the money went

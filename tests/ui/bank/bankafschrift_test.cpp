@@ -166,12 +166,7 @@ private slots:
         BankStatementScreen* screen = openScreen();
         QVERIFY(screen);
         QString message;
-        chooseFile(screen, file, [&message] {
-            user::whenAsked([&message](QMessageBox* box) {
-                message = box->text();
-                box->accept();
-            });
-        });
+        chooseFile(screen, file, [&message] { user::whenAsked(message); });
         QTRY_VERIFY(!message.isEmpty());
         QVERIFY2(message.contains(kStrangerIban), qPrintable(message));
         QCOMPARE(screen->findChild<QTableView*>("Voorstellen")->model()->rowCount(), 0);

@@ -28,16 +28,6 @@ struct Member {
     const char* email;
 };
 
-QString readBack(const QString& path) {
-    QFile stored(path);
-    if (!stored.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("(missing)");
-    }
-    QTextDocument document;
-    const QString problem = rtf::read(stored.readAll(), document);
-    return problem.isEmpty() ? document.toPlainText() : problem;
-}
-
 } // namespace
 
 // "Bewerken e-mail": the e-mail to the members the "Mailing" screen chose, sent to a real SMTP
@@ -163,10 +153,7 @@ private slots:
         QVERIFY(screen);
 
         QString shown;
-        user::whenAsked([&](QMessageBox* box) {
-            shown = box->text();
-            box->accept();
-        });
+        user::whenAsked(shown);
         user::choose(*screen, {"Uitvoer", "E-mailen"});
         QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 30000);
         QVERIFY2(shown.contains("550 5.1.1 Mailbox onbekend: piet@dijk.nl"), qPrintable(shown));
@@ -200,10 +187,7 @@ private slots:
         for (const Case& test : cases) {
             setServer(test.host, test.port);
             QString shown;
-            user::whenAsked([&](QMessageBox* box) {
-                shown = box->text();
-                box->accept();
-            });
+            user::whenAsked(shown);
             user::choose(*screen, {"Uitvoer", "E-mailen"});
             QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 30000);
             QCOMPARE(shown, test.message);

@@ -73,10 +73,7 @@ private slots:
         selectRow(1);
 
         QString question;
-        user::whenAsked([&](QMessageBox* box) {
-            question = box->text();
-            box->button(QMessageBox::No)->click();
-        });
+        user::whenAsked(question, QMessageBox::No);
         user::click(screen.deleteButton());
         QCOMPARE(question, QString("Record verwijderen??"));
         QCOMPARE(names(), QStringList({"Jansen", "de Vries", "Bakker"}));

@@ -122,15 +122,6 @@ private:
             user::click(dialog->findChild<QPushButton*>("OK"));
         });
     }
-    static QString readBack(const QString& path) {
-        QFile stored(path);
-        if (!stored.open(QIODevice::ReadOnly)) {
-            return QStringLiteral("(missing)");
-        }
-        QTextDocument document;
-        const QString problem = rtf::read(stored.readAll(), document);
-        return problem.isEmpty() ? document.toPlainText() : problem;
-    }
 
 private slots:
     void printsOneLetterPerMemberAndKeepsTheTemplate() {
@@ -218,10 +209,7 @@ private slots:
         // Unsaved edits: "inlezen" asks, and "Nee" keeps them without opening the dialog.
         typeLetter(screen, "Nog niet bewaard");
         QString question;
-        user::whenAsked([&question](QMessageBox* box) {
-            question = box->text();
-            box->button(QMessageBox::No)->click();
-        });
+        user::whenAsked(question, QMessageBox::No);
         user::choose(screen, {"Files", "inlezen"});
         QVERIFY(!question.isEmpty());
         QCOMPARE(screen.editor().toPlainText(), QString("Nog niet bewaard"));
@@ -235,10 +223,7 @@ private slots:
 
         QString shown;
         answerFileDialog("kapot.rtf");
-        user::whenAsked([&shown](QMessageBox* box) {
-            shown = box->text();
-            box->accept();
-        });
+        user::whenAsked(shown);
         user::choose(screen, {"Files", "inlezen"});
         QTextDocument reader;
         QCOMPARE(shown, rtf::read(bytes.left(bytes.size() / 2), reader));

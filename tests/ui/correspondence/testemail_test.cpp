@@ -125,10 +125,7 @@ private slots:
         QVERIFY(screen);
 
         QString shown;
-        user::whenAsked([&](QMessageBox* box) {
-            shown = box->text();
-            box->accept();
-        });
+        user::whenAsked(shown);
         user::retype(screen->recipient(), "voorzitter@club.nl");
         user::click(screen->findChild<QPushButton*>("Verstuur"));
         QTRY_VERIFY(!shown.isEmpty());
@@ -139,10 +136,7 @@ private slots:
         QTest::qWaitForWindowActive(screen);
         shown.clear();
         user::retype(screen->settingBox(TForm36::Port), "7x");
-        user::whenAsked([&](QMessageBox* box) {
-            shown = box->text();
-            box->accept();
-        });
+        user::whenAsked(shown);
         user::click(screen->findChild<QPushButton*>("Verbind"));
         QTRY_VERIFY(!shown.isEmpty());
         QCOMPARE(shown, QString("Het poortnummer '7x' is geen getal van 1 tot en met 65535. Er is "
@@ -154,10 +148,7 @@ private slots:
         shown.clear();
         user::retype(screen->settingBox(TForm36::Port), QString::number(server.port()));
         user::retype(screen->settingBox(TForm36::Server), "geen-server.invalid");
-        user::whenAsked([&](QMessageBox* box) {
-            shown = box->text();
-            box->accept();
-        });
+        user::whenAsked(shown);
         user::click(screen->findChild<QPushButton*>("Verbind"));
         QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 30000);
         QCOMPARE(shown, QString("De server geen-server.invalid is niet gevonden."));

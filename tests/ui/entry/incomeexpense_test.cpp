@@ -414,10 +414,7 @@ private slots:
         fillIn(screen, "Kerstpakket", "75", entry, kOpenItem);
         QTRY_VERIFY(screen.bookButton()->isEnabled());
         QString message;
-        user::whenAsked([&message](QMessageBox* box) {
-            message = box->text();
-            box->accept();
-        });
+        user::whenAsked(message);
         user::click(screen.bookButton());
         QVERIFY(message.contains(QString::number(missingTotal)));
         QCOMPARE(data().journaaltabel.recordCount(), 0);

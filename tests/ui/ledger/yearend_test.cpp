@@ -106,10 +106,7 @@ private slots:
         TForm16* screen = openScreen();
         QVERIFY(screen);
         QString shown;
-        user::whenAsked([&](QMessageBox* box) {
-            shown = box->text();
-            box->accept();
-        });
+        user::whenAsked(shown);
         user::click(screen->closeYearButton());
         QVERIFY2(shown.contains("in gebruik"), qPrintable(shown));
         QVERIFY(!screen->popup()->isVisible());

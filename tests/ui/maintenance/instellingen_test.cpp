@@ -94,10 +94,7 @@ private slots:
             user::retype(screen->mailBox(TForm21::SenderName), "Penningmeester");
             user::retype(ibanBox(screen, bank), typed);
             QString shown;
-            user::whenAsked([&](QMessageBox* box) {
-                shown = box->text();
-                box->button(QMessageBox::Ok)->click();
-            });
+            user::whenAsked(shown, QMessageBox::Ok);
             closeScreen(screen);
             QVERIFY2(shown.startsWith(message), qPrintable(shown));
             QCOMPARE(fileBytes("kiwo.ini"), ini);
@@ -113,10 +110,7 @@ private slots:
         user::retype(ibanBox(screen, 1), "NL91ABNA0417164300");
         user::click(screen->administrations()->button(3));
         QString question;
-        user::whenAsked([&](QMessageBox* box) {
-            question = box->text();
-            box->button(QMessageBox::Yes)->click();
-        });
+        user::whenAsked(question, QMessageBox::Yes);
         user::click(screen->chooseButton());
         const QString three = administrations::directoryOf(3);
         QCOMPARE(

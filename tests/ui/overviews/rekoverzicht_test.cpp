@@ -166,10 +166,7 @@ private slots:
         otherProgram.setDirectory(books_->data().dataDirectory());
         otherProgram.open();
         QString message;
-        user::whenAsked([&message](QMessageBox* box) {
-            message = box->text();
-            box->accept();
-        });
+        user::whenAsked(message);
         buildStatementOf(211);
         QTRY_VERIFY(!message.isEmpty());
         QVERIFY2(message.contains("in gebruik door een ander programma"), qPrintable(message));
